@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <new>
+#include <vector>
+
+namespace engine {
+
+/// Reference-counted base object. A new object starts with one reference, held by its creator.
+/// Objects are used on the engine's main thread only.
+class Ref {
+public:
+    virtual ~Ref() = default;
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+
+    /// Takes one more reference.
+    void retain();
+    /// Drops one reference; the object is deleted when none is left.
+    void release();
+    /// Hands the creator's reference to the current autorelease pool, which drops it at the end of the frame.
+    Ref* autorelease();
+    unsigned getReferenceCount() const { return refCount_; }
+
+protected:
+    Ref() = default;
+
+private:
+    unsigned refCount_ = 1;
+};
+
+/// Keeps one reference for each object added and drops them all in clear(). The director clears the
+/// pool after every frame.
+class AutoreleasePool {
+public:
+    /// The process's pool.
+    static AutoreleasePool& current();
+
+    void addObject(Ref* object);
+    /// Releases every object once, in the order they were added. Objects autoreleased while clearing
+    /// stay for the next clear.
+    void clear();
+    bool contains(const Ref* object) const;
+    std::size_t size() const { return objects_.size(); }
+
+private:
+    std::vector<Ref*> objects_;
+};
+
+/// Two-step building: allocate, init(), autorelease; yields null (and deletes) when init() fails.
+template <typename T, typename... Args>
+T* createAutoreleased(Args&&... args) {
+    T* object = new (std::nothrow) T(static_cast<Args&&>(args)...);
+    if (object == nullptr) return nullptr;
+    if (!object->init()) {
+        delete object;
+        return nullptr;
+    }
+    object->autorelease();
+    return object;
+}
+
+/// Retains the new value before releasing the old one, so assigning an object to itself is safe.
+template <typename T>
+void assignRetained(T*& slot, T* value) {
+    if (value != nullptr) value->retain();
+    if (slot != nullptr) slot->release();
+    slot = value;
+}
+
+}  // namespace engine

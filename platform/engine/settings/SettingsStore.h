@@ -1,0 +1,44 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace engine {
+
+/// The key-value settings store: boolean and text values by key, kept in one file in the data folder.
+/// Values are kept in memory; flush() writes them to a new file and renames it over the old one, so a
+/// crash leaves either the old or the new file. A damaged file is logged, set aside as
+/// "<file>.damaged-<n>" (never overwritten) and the store starts empty. Main thread.
+/// The data folder when none is given: $ZOLK_DATA_DIR, else $XDG_DATA_HOME/zolk, else ~/.local/share/zolk.
+std::string defaultDataFolder();
+
+class SettingsStore {
+public:
+    static SettingsStore& shared();
+
+    /// Opens the store over `folder` (created when missing), loading its file. Drops unflushed values of
+    /// the folder that was open before.
+    void open(const std::string& folder);
+    /// Folder given to open(); empty before.
+    const std::string& folder() const;
+    /// Path of the settings file in the open folder.
+    std::string filePath() const;
+
+    bool getBoolForKey(const std::string& key, bool defaultValue = false) const;
+    void setBoolForKey(const std::string& key, bool value);
+    /// Empty text when the key is absent.
+    std::string getStringForKey(const std::string& key) const;
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue) const;
+    void setStringForKey(const std::string& key, const std::string& value);
+    bool hasKey(const std::string& key) const;
+    void removeKey(const std::string& key);
+
+    /// Writes every value to disk; false (with a log line) when the file could not be written.
+    bool flush();
+
+private:
+    SettingsStore() = default;
+    // (members: the implementation's)
+};
+
+}  // namespace engine
