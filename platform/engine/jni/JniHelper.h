@@ -2,6 +2,8 @@
 
 #include <jni.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -41,10 +43,13 @@ public:
     static std::string toStdString(JNIEnv* env, jstring text);
 };
 
+/// Receives what the JVM itself prints (e.g. -Xcheck:jni warnings) instead of stdout.
+using JvmPrintHook = jint(JNICALL*)(FILE* stream, const char* format, va_list args);
+
 /// Creates the process's one JVM with `classPath` and the extra `options` (e.g. "-Xcheck:jni"),
 /// and hands it to JniHelper::setJavaVM. Returns null (and logs) when it cannot be created,
 /// including when a JVM already exists in this process. `env` receives the creating thread's environment.
 JavaVM* createJavaVM(const std::string& classPath, const std::vector<std::string>& options = {},
-                     JNIEnv** env = nullptr);
+                     JNIEnv** env = nullptr, JvmPrintHook printHook = nullptr);
 
 }  // namespace engine
