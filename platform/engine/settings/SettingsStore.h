@@ -38,7 +38,11 @@ public:
 
 private:
     SettingsStore() = default;
-    // (members: the implementation's)
+    void load();
+
+    std::string folder_;
+    // Booleans are kept as the texts "true" and "false".
+    std::map<std::string, std::string> values_;
 };
 
 }  // namespace engine

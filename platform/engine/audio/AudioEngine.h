@@ -1,0 +1,61 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "engine/audio/AudioBackend.h"
+
+namespace engine {
+
+/// The process's sound: effects (many at once, each stopped by the id play returns) and one background
+/// music channel. Paths are resolved through FileUtils::fullPathForFilename. A file that does not exist or
+/// cannot be loaded is logged (one line) and plays nothing; playEffect then returns 0, which stopEffect
+/// ignores. Volumes start at 1.0 and are kept within 0..1. Any thread: calls are serialised (the app
+/// pauses sound from a Java thread around interstitials).
+class AudioEngine {
+public:
+    static AudioEngine& shared();
+
+    /// Replaces the backend (the default is a RecordingAudioBackend) and hands it the current volumes.
+    /// Null puts a fresh RecordingAudioBackend back.
+    void setBackend(std::unique_ptr<AudioBackend> backend);
+    /// The backend in use; valid until the next setBackend().
+    AudioBackend& getBackend();
+
+    void preloadEffect(const std::string& path);
+    void unloadEffect(const std::string& path);
+    /// Starts an effect; returns its id (never 0), or 0 when nothing could be played.
+    unsigned playEffect(const std::string& path, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                        float gain = 1.0f);
+    void stopEffect(unsigned id);
+    void pauseAllEffects();
+    void resumeAllEffects();
+    void stopAllEffects();
+
+    void preloadBackgroundMusic(const std::string& path);
+    /// Replaces the current track.
+    void playBackgroundMusic(const std::string& path, bool loop = false);
+    void stopBackgroundMusic(bool releaseData = false);
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+    /// True while music plays and is not paused.
+    bool isBackgroundMusicPlaying();
+
+    void setEffectsVolume(float volume);
+    float getEffectsVolume();
+    void setBackgroundMusicVolume(float volume);
+    float getBackgroundMusicVolume();
+
+private:
+    AudioEngine();
+    bool resolve(const char* what, const std::string& path, std::string& fullPath) const;
+
+    std::mutex mutex_;
+    std::unique_ptr<AudioBackend> backend_;
+    unsigned nextEffectId_ = 1;
+    float effectsVolume_ = 1.0f;
+    float musicVolume_ = 1.0f;
+};
+
+}  // namespace engine

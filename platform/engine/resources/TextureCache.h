@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/resources/Texture2D.h"
+
+namespace engine {
+
+/// Decoded pictures by path. A texture is decoded once, when first asked for, and kept until
+/// removeAllTextures(). Main thread.
+class TextureCache {
+public:
+    using TextureAddedCallback = std::function<void(Texture2D*)>;
+
+    static TextureCache& shared();
+
+    /// The texture of a PNG file: `path` is resolved through FileUtils::fullPathForFilename and the
+    /// texture is kept under `path` as given, so the same path yields the same texture. A file that is
+    /// missing or cannot be decoded yields null and one log line (and is tried again on the next call).
+    Texture2D* addImage(const std::string& path);
+    /// The texture kept under `key`; null when none.
+    Texture2D* getTextureForKey(const std::string& key) const;
+    /// Drops the cache's reference to every texture; textures still used by sprites live on.
+    void removeAllTextures();
+    void removeTextureForKey(const std::string& key);
+    std::size_t count() const { return textures_.size(); }
+
+    /// Called once for each texture when the cache first holds it (the GL renderer uploads it there);
+    /// setting it also calls it at once for every texture already held. Empty to turn off.
+    void setTextureAddedCallback(TextureAddedCallback callback);
+
+private:
+    TextureCache() = default;
+    ~TextureCache();
+    std::map<std::string, Texture2D*> textures_;  // one reference each
+    TextureAddedCallback onAdded_;
+};
+
+}  // namespace engine
