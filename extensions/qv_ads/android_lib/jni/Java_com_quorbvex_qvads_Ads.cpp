@@ -1,0 +1,208 @@
+#include "extensions/qv_ads/android_lib/jni/Java_com_quorbvex_qvads_Ads.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/jni/JniHelper.h"
+
+namespace qv {
+namespace {
+
+const char* const kAdsClass = "com/quorbvex/qvads/Ads";
+
+// A programming error, so it stops the process in every build type, NDEBUG or not.
+[[noreturn]] void wrongParams(const char* condition) {
+    std::fprintf(stderr, "%s:%d: Ads::initNetwork: Assertion `%s' failed: Ads::initNetwork: wrong network parameters.\n",
+                 __FILE__, __LINE__, condition);
+    std::fflush(stderr);
+    std::abort();
+}
+
+// One static call with text and int arguments already made; releases the strings, then the class.
+struct StaticCall {
+    engine::JniMethodInfo info;
+    std::vector<jstring> strings;
+
+    bool lookUp(const char* method, const char* signature) {
+        return engine::JniHelper::getStaticMethodInfo(info, kAdsClass, method, signature);
+    }
+    jstring text(const std::string& value) {
+        jstring s = info.env->NewStringUTF(value.c_str());
+        strings.push_back(s);
+        return s;
+    }
+    void finish(const char* method) {
+        engine::JniHelper::clearPendingException(info.env, method);
+        for (jstring s : strings) info.env->DeleteLocalRef(s);
+        info.env->DeleteLocalRef(info.classID);
+    }
+};
+
+void callTexts(const char* method, const char* signature, const std::string& first) {
+    StaticCall call;
+    if (!call.lookUp(method, signature)) return;
+    jstring a = call.text(first);
+    call.info.env->CallStaticVoidMethod(call.info.classID, call.info.methodID, a);
+    call.finish(method);
+}
+
+void callTexts(const char* method, const char* signature, const std::string& first, const std::string& second) {
+    StaticCall call;
+    if (!call.lookUp(method, signature)) return;
+    jstring a = call.text(first);
+    jstring b = call.text(second);
+    call.info.env->CallStaticVoidMethod(call.info.classID, call.info.methodID, a, b);
+    call.finish(method);
+}
+
+void callInt(const char* method, int value) {
+    StaticCall call;
+    if (!call.lookUp(method, "(I)V")) return;
+    call.info.env->CallStaticVoidMethod(call.info.classID, call.info.methodID, static_cast<jint>(value));
+    call.finish(method);
+}
+
+}  // namespace
+
+std::shared_ptr<Ads> Ads::shared() {
+    static std::shared_ptr<Ads> instance;
+    if (!instance) instance = std::make_shared<Ads>();
+    return instance;
+}
+
+Ads::Ads() {}
+Ads::~Ads() {}
+
+void Ads::initNetwork(AdNetworks network, const AdNetworkParams* params) {
+    switch (network) {
+        case AdMob: {
+            auto adMobParams = dynamic_cast<const AdMobParams*>(params);
+            if (adMobParams == nullptr) wrongParams("adMobParams != 0");
+            callTexts("sharedInitAdMob", "(Ljava/lang/String;Ljava/lang/String;)V", adMobParams->firstAdUnitId,
+                      adMobParams->secondAdUnitId);
+            break;
+        }
+        case Chartboost: {
+            auto cbParams = dynamic_cast<const ChartboostParams*>(params);
+            if (cbParams == nullptr) wrongParams("cbParams != 0");
+            callTexts("sharedInitChartboost", "(Ljava/lang/String;Ljava/lang/String;)V", cbParams->appId,
+                      cbParams->appSignature);
+            break;
+        }
+        case AppLovin: {
+            auto alParams = dynamic_cast<const AppLovinParams*>(params);
+            if (alParams == nullptr) wrongParams("alParams != 0");
+            callTexts("sharedInitAppLovin", "(Ljava/lang/String;)V", alParams->sdkKey);
+            break;
+        }
+        case AdColony: {
+            auto acParams = dynamic_cast<const AdColonyParams*>(params);
+            if (acParams == nullptr) wrongParams("acParams != 0");
+            callTexts("sharedInitAdColony", "(Ljava/lang/String;Ljava/lang/String;)V", acParams->firstValue,
+                      acParams->secondValue);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void Ads::setMinDelayBetweenEvents(unsigned int delay) {
+    callInt("sharedSetMinDelayBetweenEvents", static_cast<int>(delay));
+}
+
+void Ads::showBanner(BannerNetworks network) { callInt("sharedShowBanner", network); }
+
+void Ads::hideBanner(BannerNetworks network) { callInt("sharedHideBanner", network); }
+
+float Ads::getBannerHeight(BannerNetworks network) {
+    StaticCall call;
+    if (!call.lookUp("sharedGetBannerHeight", "(I)F")) return 0.0f;
+    jfloat height = call.info.env->CallStaticFloatMethod(call.info.classID, call.info.methodID,
+                                                         static_cast<jint>(network));
+    if (call.info.env->ExceptionCheck()) height = 0.0f;
+    call.finish("sharedGetBannerHeight");
+    return height;
+}
+
+void Ads::addNetworkToEvent(InterstitialNetworks network, std::string event) {
+    StaticCall call;
+    if (!call.lookUp("sharedAddNetworkToEvent", "(ILjava/lang/String;)V")) return;
+    jstring name = call.text(event);
+    call.info.env->CallStaticVoidMethod(call.info.classID, call.info.methodID, static_cast<jint>(network), name);
+    call.finish("sharedAddNetworkToEvent");
+}
+
+void Ads::onEvent(std::string event, bool flag) {
+    StaticCall call;
+    if (!call.lookUp("sharedOnEvent", "(Ljava/lang/String;I)V")) return;
+    jstring name = call.text(event);
+    call.info.env->CallStaticVoidMethod(call.info.classID, call.info.methodID, name, static_cast<jint>(flag ? 1 : 0));
+    call.finish("sharedOnEvent");
+}
+
+void Ads::showRewardedVideo(RewardedVideoNetworks network) { callInt("sharedShowRewardedVideo", network); }
+
+void Ads::addObserver(AdsObserver* observer) { observers[observer] = observer; }
+
+void Ads::removeObserver(AdsObserver* observer) { observers.erase(observer); }
+
+void Ads::onWillPresentInterstitial() {
+    auto walk = observers;
+    for (auto& entry : walk) entry.second->onWillPresentInterstitial();
+}
+
+void Ads::onDidDismissInterstitial() {
+    auto walk = observers;
+    for (auto& entry : walk) entry.second->onDidDismissInterstitial();
+}
+
+void Ads::onVideoRewardReceived(RewardedVideoNetworks network, unsigned int amount) {
+    auto walk = observers;
+    for (auto& entry : walk) entry.second->onVideoRewardReceived(network, amount);
+}
+
+bool registerAdsNatives(JNIEnv* env) {
+    if (env == nullptr) return false;
+    jclass ads = env->FindClass(kAdsClass);
+    if (ads == nullptr) {
+        env->ExceptionClear();
+        engine::log("qv::Ads: class %s not found; its native methods stay unbound", kAdsClass);
+        return false;
+    }
+    const JNINativeMethod methods[] = {
+        {const_cast<char*>("sharedOnWillPresentInterstitial"), const_cast<char*>("()V"),
+         reinterpret_cast<void*>(&Java_com_quorbvex_qvads_Ads_sharedOnWillPresentInterstitial)},
+        {const_cast<char*>("sharedOnDidDismissInterstitial"), const_cast<char*>("()V"),
+         reinterpret_cast<void*>(&Java_com_quorbvex_qvads_Ads_sharedOnDidDismissInterstitial)},
+        {const_cast<char*>("sharedOnVideoRewardReceived"), const_cast<char*>("(II)V"),
+         reinterpret_cast<void*>(&Java_com_quorbvex_qvads_Ads_sharedOnVideoRewardReceived)},
+    };
+    bool ok = env->RegisterNatives(ads, methods, 3) == JNI_OK;
+    if (!ok) engine::JniHelper::clearPendingException(env, "qv::Ads: RegisterNatives");
+    env->DeleteLocalRef(ads);
+    return ok;
+}
+
+}  // namespace qv
+
+extern "C" {
+
+JNIEXPORT void JNICALL Java_com_quorbvex_qvads_Ads_sharedOnWillPresentInterstitial(JNIEnv*, jclass) {
+    std::shared_ptr<qv::Ads> ads = qv::Ads::shared();
+    ads->onWillPresentInterstitial();
+}
+
+JNIEXPORT void JNICALL Java_com_quorbvex_qvads_Ads_sharedOnDidDismissInterstitial(JNIEnv*, jclass) {
+    std::shared_ptr<qv::Ads> ads = qv::Ads::shared();
+    ads->onDidDismissInterstitial();
+}
+
+JNIEXPORT void JNICALL Java_com_quorbvex_qvads_Ads_sharedOnVideoRewardReceived(JNIEnv*, jclass, jint network,
+                                                                              jint amount) {
+    std::shared_ptr<qv::Ads> ads = qv::Ads::shared();
+    ads->onVideoRewardReceived(static_cast<qv::RewardedVideoNetworks>(network), static_cast<unsigned int>(amount));
+}
+}

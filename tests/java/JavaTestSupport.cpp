@@ -1,0 +1,182 @@
+#include "JavaTestSupport.h"
+
+#include <cstdarg>
+#include <mutex>
+
+#include "engine/base/Log.h"
+#include "engine/jni/JniHelper.h"
+#include "extensions/qv_ads/android_lib/jni/Java_com_quorbvex_qvads_Ads.h"
+#include "extensions/qv_helper/qv_helper.h"
+
+namespace javatest {
+namespace {
+
+std::mutex g_outputMutex;
+std::string g_output;
+
+jint JNICALL capturePrint(FILE*, const char* format, va_list args) {
+    char buffer[2048];
+    int n = vsnprintf(buffer, sizeof buffer, format, args);
+    std::lock_guard<std::mutex> lock(g_outputMutex);
+    g_output += buffer;
+    return n;
+}
+
+// Clears the exception a support call raised so the test can go on, and reports it.
+void expectNoException(JNIEnv* e, const char* method) {
+    if (e->ExceptionCheck()) {
+        e->ExceptionDescribe();
+        e->ExceptionClear();
+        ADD_FAILURE() << "Java threw in " << method;
+    }
+}
+
+jclass findClass(JNIEnv* e, const char* className) {
+    jclass c = e->FindClass(className);
+    if (c == nullptr) {
+        e->ExceptionClear();
+        ADD_FAILURE() << "test class missing: " << className;
+    }
+    return c;
+}
+
+}  // namespace
+
+JvmEnvironment::JvmEnvironment(std::string classPath, bool bindNatives)
+    : classPath(std::move(classPath)), bindNatives(bindNatives) {}
+
+void JvmEnvironment::SetUp() {
+    JNIEnv* e = nullptr;
+    JavaVM* vm = engine::createJavaVM(classPath, {"-Xcheck:jni"}, &e, &capturePrint);
+    ASSERT_NE(vm, nullptr) << "could not create the JVM on " << classPath;
+    if (bindNatives) {
+        ASSERT_TRUE(qv::registerAdsNatives(e));
+        ASSERT_TRUE(qv::registerHelperNatives(e));
+    }
+}
+
+void JvmEnvironment::TearDown() {
+    EXPECT_EQ(jvmOutput().find("WARNING"), std::string::npos) << jvmOutput();
+}
+
+JNIEnv* env() { return engine::JniHelper::getEnv(); }
+
+std::string jvmOutput() {
+    std::lock_guard<std::mutex> lock(g_outputMutex);
+    return g_output;
+}
+
+void clearJvmOutput() {
+    std::lock_guard<std::mutex> lock(g_outputMutex);
+    g_output.clear();
+}
+
+std::vector<std::string> journal() {
+    std::vector<std::string> entries;
+    JNIEnv* e = env();
+    jclass journalClass = e->FindClass("com/zolk/desktop/Journal");
+    if (journalClass == nullptr) {
+        e->ExceptionClear();
+        return entries;  // no Java side on the class path: nothing can have been journaled
+    }
+    jmethodID read = e->GetStaticMethodID(journalClass, "entries", "()[Ljava/lang/String;");
+    auto list = static_cast<jobjectArray>(e->CallStaticObjectMethod(journalClass, read));
+    expectNoException(e, "Journal.entries");
+    if (list != nullptr) {
+        for (jsize i = 0; i < e->GetArrayLength(list); ++i) {
+            auto entry = static_cast<jstring>(e->GetObjectArrayElement(list, i));
+            entries.push_back(engine::JniHelper::toStdString(e, entry));
+            e->DeleteLocalRef(entry);
+        }
+        e->DeleteLocalRef(list);
+    }
+    e->DeleteLocalRef(journalClass);
+    return entries;
+}
+
+void clearJournal() {
+    JNIEnv* e = env();
+    jclass journalClass = e->FindClass("com/zolk/desktop/Journal");
+    if (journalClass == nullptr) {
+        e->ExceptionClear();
+        return;
+    }
+    e->CallStaticVoidMethod(journalClass, e->GetStaticMethodID(journalClass, "clear", "()V"));
+    expectNoException(e, "Journal.clear");
+    e->DeleteLocalRef(journalClass);
+}
+
+void failNext(const std::string& call) {
+    JNIEnv* e = env();
+    jstring name = e->NewStringUTF(call.c_str());
+    callStaticVoid("com/zolk/desktop/Journal", "failNext", "(Ljava/lang/String;)V", name);
+    e->DeleteLocalRef(name);
+}
+
+void callStaticVoid(const char* className, const char* method, const char* signature, ...) {
+    JNIEnv* e = env();
+    jclass c = findClass(e, className);
+    if (c == nullptr) return;
+    jmethodID m = e->GetStaticMethodID(c, method, signature);
+    if (m == nullptr) {
+        e->ExceptionClear();
+        ADD_FAILURE() << "test method missing: " << className << "." << method << signature;
+    } else {
+        va_list args;
+        va_start(args, signature);
+        e->CallStaticVoidMethodV(c, m, args);
+        va_end(args);
+        expectNoException(e, method);
+    }
+    e->DeleteLocalRef(c);
+}
+
+bool callStaticBool(const char* className, const char* method, const char* signature, ...) {
+    JNIEnv* e = env();
+    jclass c = findClass(e, className);
+    if (c == nullptr) return false;
+    jboolean result = JNI_FALSE;
+    jmethodID m = e->GetStaticMethodID(c, method, signature);
+    if (m == nullptr) {
+        e->ExceptionClear();
+        ADD_FAILURE() << "test method missing: " << className << "." << method << signature;
+    } else {
+        va_list args;
+        va_start(args, signature);
+        result = e->CallStaticBooleanMethodV(c, m, args);
+        va_end(args);
+        expectNoException(e, method);
+    }
+    e->DeleteLocalRef(c);
+    return result != JNI_FALSE;
+}
+
+std::vector<std::string> logLinesWith(const std::string& text) {
+    std::vector<std::string> found;
+    for (const auto& line : engine::LogCapture::lines())
+        if (line.find(text) != std::string::npos) found.push_back(line);
+    return found;
+}
+
+void JavaTest::SetUp() {
+    clearJournal();
+    clearJvmOutput();
+    engine::LogCapture::clear();
+}
+
+void JavaTest::TearDown() {
+    EXPECT_EQ(jvmOutput().find("WARNING"), std::string::npos) << "the JVM warned:\n" << jvmOutput();
+    JNIEnv* e = env();
+    EXPECT_FALSE(e->ExceptionCheck()) << "a Java exception was left pending";
+    if (e->ExceptionCheck()) e->ExceptionClear();
+}
+
+int runTests(int argc, char** argv, const std::string& classPath, bool bindNatives) {
+    ::testing::InitGoogleTest(&argc, argv);
+    // A forked child would share the parent's JVM threads; re-executing gives it a JVM of its own.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ::testing::AddGlobalTestEnvironment(new JvmEnvironment(classPath, bindNatives));
+    return RUN_ALL_TESTS();
+}
+
+}  // namespace javatest

@@ -1,0 +1,138 @@
+// qv::Helper: e-mail, links and dialog boxes through the Java helper class, and the pressed button back.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "JavaTestSupport.h"
+#include "extensions/qv_helper/qv_helper.h"
+
+namespace {
+
+const char* const kHelper = "com/quorbvex/qvhelper/Helper";
+
+class HelperBridgeTest : public javatest::JavaTest {
+protected:
+    void TearDown() override {
+        javatest::callStaticVoid(kHelper, "setCanSendEmail", "(Z)V", jboolean(JNI_FALSE));
+        javatest::JavaTest::TearDown();
+    }
+    bool pressButton(int button) {
+        return javatest::callStaticBool(kHelper, "simulateDialogButton", "(I)Z", jint(button));
+    }
+    std::shared_ptr<qv::Helper> helper = qv::Helper::shared();
+};
+
+}  // namespace
+
+TEST_F(HelperBridgeTest, CanSendEmailIsWhatJavaAnswers) {
+    EXPECT_FALSE(helper->canSendEmail());
+    javatest::callStaticVoid(kHelper, "setCanSendEmail", "(Z)V", jboolean(JNI_TRUE));
+    EXPECT_TRUE(helper->canSendEmail());
+    EXPECT_EQ(javatest::journal(),
+              (std::vector<std::string>{"Helper.sharedCanSendEmail()", "Helper.sharedCanSendEmail()"}));
+}
+
+TEST_F(HelperBridgeTest, TheEmailComposerGetsFirstTextListSubjectAndBody) {
+    struct Case {
+        const char* name;
+        qv::Helper::EmailInfo info;
+        std::string entry;
+    };
+    qv::Helper::EmailInfo full;
+    full.firstText = "support@zolk.example";
+    full.subject = "Hello";
+    full.messageBody = "Line one\nline two";
+    full.textList = {"a@zolk.example", "", "b \"c\""};
+    qv::Helper::EmailInfo onlySubjectAndBody;
+    onlySubjectAndBody.subject = "S";
+    onlySubjectAndBody.messageBody = "M";
+    qv::Helper::EmailInfo manyEntries;
+    for (int i = 0; i < 40; ++i) manyEntries.textList.push_back(std::to_string(i));
+    std::string many = "Helper.sharedPresentEmailComposer(String:\"\", String[]:[";
+    for (int i = 0; i < 40; ++i) many += (i ? ", \"" : "\"") + std::to_string(i) + "\"";
+    many += "], String:\"\", String:\"\")";
+    const Case cases[] = {
+        {"full", full,
+         "Helper.sharedPresentEmailComposer(String:\"support@zolk.example\", "
+         "String[]:[\"a@zolk.example\", \"\", \"b \\\"c\\\"\"], String:\"Hello\", String:\"Line one\nline two\")"},
+        {"subject and body only", onlySubjectAndBody,
+         "Helper.sharedPresentEmailComposer(String:\"\", String[]:[], String:\"S\", String:\"M\")"},
+        {"more entries than local references", manyEntries, many},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        javatest::clearJournal();
+        helper->presentEmailComposer(c.info);
+        EXPECT_EQ(javatest::journal(), std::vector<std::string>{c.entry});
+    }
+    EXPECT_EQ(full.textList.size(), 3u);  // taken by value: the caller's record is untouched
+}
+
+TEST_F(HelperBridgeTest, OpenUrlPassesTheLinkAnEmptyOneAsAnEmptyString) {
+    helper->openUrl("market://search?q=pub:\"Plovikam\"");
+    helper->openUrl("");
+    EXPECT_EQ(javatest::journal(), (std::vector<std::string>{
+                                       "Helper.sharedOpenUrl(String:\"market://search?q=pub:\\\"Plovikam\\\"\")",
+                                       "Helper.sharedOpenUrl(String:\"\")",
+                                   }));
+}
+
+TEST_F(HelperBridgeTest, DialogsWithFewerButtonsPassEmptyLabels) {
+    helper->showDialogBox("Title", "Text", "OK", nullptr);
+    helper->showDialogBox("Title", "Text", "Yes", "No", nullptr);
+    helper->showDialogBox("", "", "1", "2", "3", nullptr);
+    EXPECT_EQ(javatest::journal(),
+              (std::vector<std::string>{
+                  "Helper.sharedShowDialogBox(String:\"Title\", String:\"Text\", String:\"OK\", String:\"\", String:\"\")",
+                  "Helper.sharedShowDialogBox(String:\"Title\", String:\"Text\", String:\"Yes\", String:\"No\", "
+                  "String:\"\")",
+                  "Helper.sharedShowDialogBox(String:\"\", String:\"\", String:\"1\", String:\"2\", String:\"3\")",
+              }));
+}
+
+TEST_F(HelperBridgeTest, APressedButtonReachesTheLastDialogsCallbackOnTheJavaThread) {
+    std::vector<std::string> calls;
+    std::thread::id callbackThread;
+    helper->showDialogBox("Quit?", "", "Yes", "No", [&](qv::Helper::DialogBoxButtons button) {
+        calls.push_back("first:" + std::to_string(button));
+        callbackThread = std::this_thread::get_id();
+    });
+    ASSERT_TRUE(pressButton(1));
+    ASSERT_TRUE(pressButton(0));  // the callback stays stored
+    helper->showDialogBox("Again?", "", "OK",
+                          [&](qv::Helper::DialogBoxButtons button) { calls.push_back("second:" + std::to_string(button)); });
+    ASSERT_TRUE(pressButton(2));
+    EXPECT_EQ(calls, (std::vector<std::string>{"first:1", "first:0", "second:2"}));
+    EXPECT_NE(callbackThread, std::this_thread::get_id());
+}
+
+TEST_F(HelperBridgeTest, AReportWithoutACallbackIsIgnored) {
+    qv::Helper fresh;
+    fresh.onDialogBoxCallback(qv::Helper::FirstButton);
+    helper->showDialogBox("t", "m", "OK", nullptr);  // an empty callback
+    EXPECT_TRUE(pressButton(0));
+}
+
+TEST_F(HelperBridgeTest, AJavaExceptionIsLoggedAndClearedAfterEachCall) {
+    struct Case {
+        const char* call;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"Helper.sharedCanSendEmail", [&] { EXPECT_FALSE(helper->canSendEmail()); }},
+        {"Helper.sharedPresentEmailComposer", [&] { helper->presentEmailComposer({}); }},
+        {"Helper.sharedOpenUrl", [&] { helper->openUrl("u"); }},
+        {"Helper.sharedShowDialogBox", [&] { helper->showDialogBox("a", "b", "c", nullptr); }},
+    };
+    javatest::callStaticVoid(kHelper, "setCanSendEmail", "(Z)V", jboolean(JNI_TRUE));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        javatest::failNext(c.call);
+        c.run();
+        EXPECT_FALSE(javatest::env()->ExceptionCheck());
+        EXPECT_EQ(javatest::logLinesWith(std::string("java.lang.IllegalStateException: forced failure of ") + c.call)
+                      .size(),
+                  1u);
+    }
+    EXPECT_TRUE(helper->canSendEmail());
+}

@@ -1,0 +1,3 @@
+#include "JavaTestSupport.h"
+
+int main(int argc, char** argv) { return javatest::runTests(argc, argv, ZOLK_TEST_CLASS_PATH, true); }
