@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+/// A full-window node that games derive their screens from. Content size: the window size.
+class Layer : public Node {
+public:
+    static Layer* create();
+    bool init() override;
+
+protected:
+    Layer();
+};
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+#include "engine/scene/Scene.h"
+
+#include "engine/scene/Director.h"
+
+namespace engine {
+
+Scene::Scene() = default;
+
+Scene* Scene::create() { ENGINE_CREATE_BODY(Scene); }
+
+bool Scene::init() {
+    if (!Node::init()) return false;
+    setContentSize(Director::getInstance()->getWinSize());
+    return true;
+}
+
+}  // namespace engine
