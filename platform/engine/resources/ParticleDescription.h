@@ -71,8 +71,8 @@ struct ParticleDescription {
     bool hasEmissionRate = false;
     int yCoordFlipped = 1;
 
-    /// Texture name as written in the file, and resolved against the property list's folder (filled by
-    /// loadParticleDescription; equal to textureFileName when parsed from memory).
+    /// Texture name as written in the file, and the path to load it from: the file beside the property
+    /// list when one exists there, else the name as written (for the search paths).
     std::string textureFileName;
     std::string texturePath;
     /// Embedded picture (base64 of gzip'ed PNG) when the file carries one; empty otherwise.

@@ -14,7 +14,7 @@ struct DecodedImage {
 };
 
 /// Pictures wider or taller than this are refused rather than allocated.
-constexpr int kMaxPictureSide = 16384;
+constexpr int kMaxPictureSide = 8192;
 
 /// Decodes a PNG held in memory (any colour type and depth is converted to RGBA8). False, with the
 /// reason in `error` when given, for bytes that are not a whole valid PNG.

@@ -1,0 +1,236 @@
+#include "engine/resources/ParticleDescription.h"
+
+#include <pugixml.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+
+namespace engine {
+
+namespace {
+
+// Far beyond any effect the game draws; refuses a file that would size a huge particle pool.
+constexpr double kMaxParticles = 100000;
+
+bool fail(std::string* error, const std::string& reason) {
+    if (error != nullptr) *error = reason;
+    return false;
+}
+
+std::string_view trim(std::string_view text) {
+    while (!text.empty() && std::strchr(" \t\r\n", text.front()) != nullptr) text.remove_prefix(1);
+    while (!text.empty() && std::strchr(" \t\r\n", text.back()) != nullptr) text.remove_suffix(1);
+    return text;
+}
+
+// A <real>, <integer>, <string> holding a number, or <true/> / <false/> as 1 / 0.
+bool readNumber(const pugi::xml_node& value, double& out) {
+    const std::string_view name = value.name();
+    if (name == "true") return out = 1.0, true;
+    if (name == "false") return out = 0.0, true;
+    const std::string_view text = trim(value.child_value());
+    if (text.empty()) return false;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (*begin == '+') ++begin;
+    auto [ptr, ec] = std::from_chars(begin, end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+struct FloatKey {
+    const char* name;
+    float ParticleDescription::*member;
+};
+
+struct ComponentKey {
+    const char* name;
+    Color4F ParticleDescription::*colour;
+    float Color4F::*component;
+};
+
+struct VectorKey {
+    const char* name;
+    Vec2 ParticleDescription::*vector;
+    float Vec2::*component;
+};
+
+constexpr FloatKey kFloatKeys[] = {
+    {"duration", &ParticleDescription::duration},
+    {"angle", &ParticleDescription::angle},
+    {"angleVariance", &ParticleDescription::angleVariance},
+    {"particleLifespan", &ParticleDescription::particleLifespan},
+    {"particleLifespanVariance", &ParticleDescription::particleLifespanVariance},
+    {"startParticleSize", &ParticleDescription::startParticleSize},
+    {"startParticleSizeVariance", &ParticleDescription::startParticleSizeVariance},
+    {"finishParticleSize", &ParticleDescription::finishParticleSize},
+    {"finishParticleSizeVariance", &ParticleDescription::finishParticleSizeVariance},
+    {"rotationStart", &ParticleDescription::rotationStart},
+    {"rotationStartVariance", &ParticleDescription::rotationStartVariance},
+    {"rotationEnd", &ParticleDescription::rotationEnd},
+    {"rotationEndVariance", &ParticleDescription::rotationEndVariance},
+    {"speed", &ParticleDescription::speed},
+    {"speedVariance", &ParticleDescription::speedVariance},
+    {"radialAcceleration", &ParticleDescription::radialAcceleration},
+    {"radialAccelVariance", &ParticleDescription::radialAccelVariance},
+    {"tangentialAcceleration", &ParticleDescription::tangentialAcceleration},
+    {"tangentialAccelVariance", &ParticleDescription::tangentialAccelVariance},
+    {"maxRadius", &ParticleDescription::maxRadius},
+    {"maxRadiusVariance", &ParticleDescription::maxRadiusVariance},
+    {"minRadius", &ParticleDescription::minRadius},
+    {"minRadiusVariance", &ParticleDescription::minRadiusVariance},
+    {"rotatePerSecond", &ParticleDescription::rotatePerSecond},
+    {"rotatePerSecondVariance", &ParticleDescription::rotatePerSecondVariance},
+    {"emissionRate", &ParticleDescription::emissionRate},
+};
+
+constexpr ComponentKey kColourKeys[] = {
+    {"startColorRed", &ParticleDescription::startColor, &Color4F::r},
+    {"startColorGreen", &ParticleDescription::startColor, &Color4F::g},
+    {"startColorBlue", &ParticleDescription::startColor, &Color4F::b},
+    {"startColorAlpha", &ParticleDescription::startColor, &Color4F::a},
+    {"startColorVarianceRed", &ParticleDescription::startColorVariance, &Color4F::r},
+    {"startColorVarianceGreen", &ParticleDescription::startColorVariance, &Color4F::g},
+    {"startColorVarianceBlue", &ParticleDescription::startColorVariance, &Color4F::b},
+    {"startColorVarianceAlpha", &ParticleDescription::startColorVariance, &Color4F::a},
+    {"finishColorRed", &ParticleDescription::finishColor, &Color4F::r},
+    {"finishColorGreen", &ParticleDescription::finishColor, &Color4F::g},
+    {"finishColorBlue", &ParticleDescription::finishColor, &Color4F::b},
+    {"finishColorAlpha", &ParticleDescription::finishColor, &Color4F::a},
+    {"finishColorVarianceRed", &ParticleDescription::finishColorVariance, &Color4F::r},
+    {"finishColorVarianceGreen", &ParticleDescription::finishColorVariance, &Color4F::g},
+    {"finishColorVarianceBlue", &ParticleDescription::finishColorVariance, &Color4F::b},
+    {"finishColorVarianceAlpha", &ParticleDescription::finishColorVariance, &Color4F::a},
+};
+
+constexpr VectorKey kVectorKeys[] = {
+    {"gravityx", &ParticleDescription::gravity, &Vec2::x},
+    {"gravityy", &ParticleDescription::gravity, &Vec2::y},
+    {"sourcePositionx", &ParticleDescription::sourcePosition, &Vec2::x},
+    {"sourcePositiony", &ParticleDescription::sourcePosition, &Vec2::y},
+    {"sourcePositionVariancex", &ParticleDescription::sourcePositionVariance, &Vec2::x},
+    {"sourcePositionVariancey", &ParticleDescription::sourcePositionVariance, &Vec2::y},
+};
+
+// Stores the number of a known key; false when the key is known but its value is not a number.
+bool storeNumber(ParticleDescription& d, std::string_view key, const pugi::xml_node& value, std::string& reason) {
+    auto number = [&](double& out) {
+        if (readNumber(value, out)) return true;
+        reason = "value of " + std::string(key) + " is not a number";
+        return false;
+    };
+    double n = 0.0;
+    for (const auto& k : kFloatKeys)
+        if (key == k.name) {
+            if (!number(n)) return false;
+            d.*k.member = float(n);
+            if (key == "emissionRate") d.hasEmissionRate = true;
+            return true;
+        }
+    for (const auto& k : kColourKeys)
+        if (key == k.name) {
+            if (!number(n)) return false;
+            (d.*k.colour).*k.component = float(n);
+            return true;
+        }
+    for (const auto& k : kVectorKeys)
+        if (key == k.name) {
+            if (!number(n)) return false;
+            (d.*k.vector).*k.component = float(n);
+            return true;
+        }
+    struct IntKey {
+        const char* name;
+        int ParticleDescription::*member;
+    };
+    static constexpr IntKey kIntKeys[] = {
+        {"maxParticles", &ParticleDescription::maxParticles},
+        {"emitterType", &ParticleDescription::emitterType},
+        {"blendFuncSource", &ParticleDescription::blendFuncSource},
+        {"blendFuncDestination", &ParticleDescription::blendFuncDestination},
+        {"yCoordFlipped", &ParticleDescription::yCoordFlipped},
+    };
+    for (const auto& k : kIntKeys)
+        if (key == k.name) {
+            if (!number(n)) return false;
+            if (n < -1e9 || n > 1e9) {
+                reason = "value of " + std::string(key) + " out of range";
+                return false;
+            }
+            d.*k.member = int(std::lround(n));
+            return true;
+        }
+    if (key == "rotationIsDir") {
+        if (!number(n)) return false;
+        d.rotationIsDir = n != 0.0;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool parseParticleDescription(std::string_view xml, ParticleDescription& out, std::string* error) {
+    out = ParticleDescription{};
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_buffer(xml.data(), xml.size());
+    if (!parsed) return fail(error, std::string("not XML: ") + parsed.description());
+    pugi::xml_node dict = document.child("plist").child("dict");
+    if (!dict) dict = document.child("dict");
+    if (!dict) return fail(error, "no <plist><dict>");
+
+    ParticleDescription d;
+    std::string reason;
+    for (pugi::xml_node node = dict.first_child(); node; node = node.next_sibling()) {
+        if (node.type() != pugi::node_element) continue;
+        if (std::strcmp(node.name(), "key") != 0) return fail(error, std::string("<") + node.name() + "> without a key");
+        const std::string key(trim(node.child_value()));
+        pugi::xml_node value = node.next_sibling();
+        while (value && value.type() != pugi::node_element) value = value.next_sibling();
+        if (!value || std::strcmp(value.name(), "key") == 0) return fail(error, "key " + key + " has no value");
+        node = value;
+        if (!storeNumber(d, key, value, reason)) return fail(error, reason);
+        const std::string_view kind = value.name();
+        d.values[key] = kind == "true" || kind == "false" ? std::string(kind) : std::string(trim(value.child_value()));
+        if (key == "textureFileName") d.textureFileName = d.values[key];
+        if (key == "textureImageData") d.textureImageData = d.values[key];
+    }
+    if (d.maxParticles < 0 || d.maxParticles > kMaxParticles) return fail(error, "maxParticles out of range");
+    if (d.emitterType != ParticleDescription::kGravity && d.emitterType != ParticleDescription::kRadius)
+        return fail(error, "unknown emitterType " + std::to_string(d.emitterType));
+    if (!d.hasEmissionRate)
+        d.emissionRate = d.particleLifespan > 0.0f ? float(d.maxParticles) / d.particleLifespan : 0.0f;
+    if (d.emissionRate < 0.0f) return fail(error, "negative emissionRate");
+    d.texturePath = d.textureFileName;
+    out = std::move(d);
+    return true;
+}
+
+bool loadParticleDescription(const std::string& path, ParticleDescription& out) {
+    out = ParticleDescription{};
+    const FileUtils& files = FileUtils::shared();
+    const std::string fullPath = files.fullPathForFilename(path);
+    std::vector<unsigned char> bytes;
+    if (path.empty() || !files.getDataFromFile(fullPath, bytes)) {
+        log("ParticleDescription: cannot read %s (%s)", path.c_str(), fullPath.c_str());
+        return false;
+    }
+    std::string error;
+    if (!parseParticleDescription(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), out,
+                                  &error)) {
+        log("ParticleDescription: %s is not a particle description: %s", fullPath.c_str(), error.c_str());
+        return false;
+    }
+    if (!out.textureFileName.empty() && out.textureFileName.front() != '/') {
+        const std::size_t slash = fullPath.rfind('/');
+        const std::string besideFile =
+            slash == std::string::npos ? out.textureFileName : fullPath.substr(0, slash + 1) + out.textureFileName;
+        if (files.isFileExist(besideFile)) out.texturePath = besideFile;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,373 @@
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+#include "engine/resources/BMFont.h"
+#include "engine/resources/ParticleDescription.h"
+#include "engine/resources/PngDecoder.h"
+#include "engine/resources/TextureCache.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Assets in a fresh temporary resource root, found through the "assets" search path as the game does.
+class ResourcesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "zolk-resources-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        engine::FileUtils::shared().setResourceRoot(root_.string());
+        engine::FileUtils::shared().setSearchPaths({"assets"});
+        engine::TextureCache::shared().setTextureAddedCallback(nullptr);
+        engine::TextureCache::shared().removeAllTextures();
+        engine::FontCache::shared().clear();
+        engine::LogCapture::clear();
+    }
+    void TearDown() override {
+        engine::TextureCache::shared().setTextureAddedCallback(nullptr);
+        engine::TextureCache::shared().removeAllTextures();
+        engine::FontCache::shared().clear();
+        engine::FileUtils::shared().setResourceRoot(".");
+        engine::FileUtils::shared().setSearchPaths({});
+        fs::remove_all(root_);
+    }
+    fs::path asset(const std::string& name) {
+        const fs::path path = root_ / "assets" / name;
+        fs::create_directories(path.parent_path());
+        return path;
+    }
+    void writeAsset(const std::string& name, const std::string& bytes) {
+        std::ofstream(asset(name), std::ios::binary) << bytes;
+    }
+    // An RGBA picture whose pixel (x, y) is (x, y, x + y, alpha); written with libpng.
+    void writePicture(const std::string& name, int width, int height, unsigned char alpha = 255) {
+        engine::DecodedImage image{width, height, std::vector<unsigned char>(std::size_t(width) * height * 4)};
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                unsigned char* p = &image.rgba[(std::size_t(y) * width + x) * 4];
+                p[0] = static_cast<unsigned char>(x);
+                p[1] = static_cast<unsigned char>(y);
+                p[2] = static_cast<unsigned char>(x + y);
+                p[3] = alpha;
+            }
+        std::string error;
+        ASSERT_TRUE(engine::writePng(asset(name).string(), image, &error)) << error;
+    }
+    fs::path root_;
+};
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// ---- Pictures ----
+
+TEST_F(ResourcesTest, PictureSizesAndPixelsComeFromThePngFile) {
+    const struct {
+        const char* name;
+        int width, height;
+    } pictures[] = {{"textures/misc/white_pixel.png", 1, 1}, {"textures/bg/bg.png", 720, 1440}, {"wide.png", 150, 3}};
+    for (const auto& p : pictures) writePicture(p.name, p.width, p.height, 200);
+
+    for (const auto& p : pictures) {
+        engine::Texture2D* texture = engine::TextureCache::shared().addImage(p.name);
+        ASSERT_NE(texture, nullptr) << p.name;
+        EXPECT_EQ(texture->getPixelsWide(), p.width);
+        EXPECT_EQ(texture->getPixelsHigh(), p.height);
+        EXPECT_EQ(texture->getContentSize(), engine::Size(float(p.width), float(p.height)));
+        EXPECT_EQ(texture->getPath(), p.name);
+        ASSERT_EQ(texture->getPixels().size(), std::size_t(p.width) * p.height * 4);
+        // Straight alpha: colour bytes are what was written, not scaled by alpha.
+        const int x = p.width - 1, y = p.height - 1;
+        const unsigned char* last = &texture->getPixels()[(std::size_t(y) * p.width + x) * 4];
+        EXPECT_EQ(last[0], static_cast<unsigned char>(x));
+        EXPECT_EQ(last[1], static_cast<unsigned char>(y));
+        EXPECT_EQ(last[2], static_cast<unsigned char>(x + y));
+        EXPECT_EQ(texture->alphaAt(x, y), 200);
+        EXPECT_EQ(texture->alphaAt(p.width, 0), 0);
+    }
+    EXPECT_EQ(engine::LogCapture::lines().size(), 0u);
+}
+
+TEST_F(ResourcesTest, OtherPngColourTypesDecodeToRgba) {
+    // An 8-bit grey picture without alpha, written with libpng directly.
+    const unsigned char grey[] = {0, 128, 255, 64};
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = 2;
+    image.height = 2;
+    image.format = PNG_FORMAT_GRAY;
+    ASSERT_TRUE(png_image_write_to_file(&image, asset("grey.png").c_str(), 0, grey, 0, nullptr));
+
+    engine::Texture2D* texture = engine::TextureCache::shared().addImage("grey.png");
+    ASSERT_NE(texture, nullptr);
+    const std::vector<unsigned char> expected = {0, 0, 0, 255, 128, 128, 128, 255, 255, 255, 255, 255, 64, 64, 64, 255};
+    EXPECT_EQ(texture->getPixels(), expected);
+}
+
+TEST_F(ResourcesTest, SamePathGivesTheSameTextureAndTheRendererSeesEachOnce) {
+    writePicture("a.png", 4, 4);
+    writePicture("b.png", 8, 2);
+    auto& cache = engine::TextureCache::shared();
+    engine::Texture2D* a = cache.addImage("a.png");
+    ASSERT_NE(a, nullptr);
+
+    std::vector<std::string> uploaded;
+    cache.setTextureAddedCallback([&](engine::Texture2D* t) { uploaded.push_back(t->getPath()); });
+    EXPECT_EQ(uploaded, std::vector<std::string>{"a.png"});  // held before the hook was set
+    EXPECT_EQ(cache.addImage("a.png"), a);
+    engine::Texture2D* b = cache.addImage("b.png");
+    EXPECT_EQ(cache.addImage("b.png"), b);
+    EXPECT_EQ(uploaded, (std::vector<std::string>{"a.png", "b.png"}));
+    EXPECT_EQ(cache.getTextureForKey("b.png"), b);
+    EXPECT_EQ(cache.getTextureForKey("c.png"), nullptr);
+    EXPECT_EQ(cache.count(), 2u);
+}
+
+TEST_F(ResourcesTest, TexturesUsedElsewhereOutliveTheCacheAndFreeTheirRendererCopy) {
+    writePicture("a.png", 2, 2);
+    std::vector<unsigned> freed;
+    engine::Texture2D::setHandleReleaser([&](unsigned handle) { freed.push_back(handle); });
+    engine::Texture2D* a = engine::TextureCache::shared().addImage("a.png");
+    ASSERT_NE(a, nullptr);
+    a->setRendererHandle(42);
+    a->retain();  // as a sprite would
+    engine::TextureCache::shared().removeAllTextures();
+    EXPECT_EQ(engine::TextureCache::shared().getTextureForKey("a.png"), nullptr);
+    EXPECT_EQ(a->getPixelsWide(), 2);
+    EXPECT_TRUE(freed.empty());
+    a->release();
+    EXPECT_EQ(freed, std::vector<unsigned>{42});
+    engine::Texture2D::setHandleReleaser(nullptr);
+}
+
+TEST_F(ResourcesTest, MissingOrBrokenPicturesGiveNullAndOneLogLine) {
+    writePicture("good.png", 16, 16);
+    const std::string good = readFile(asset("good.png"));
+    writeAsset("truncated.png", good.substr(0, good.size() / 2));
+    writeAsset("header-only.png", good.substr(0, 8));
+    writeAsset("not-a-png.png", "GIF89a but not really");
+    writeAsset("empty.png", "");
+    std::string corrupt = good;
+    corrupt[corrupt.size() - 20] ^= 0x5a;  // inside the compressed data or its CRC
+    writeAsset("corrupt.png", corrupt);
+
+    for (const char* name : {"absent.png", "truncated.png", "header-only.png", "not-a-png.png", "empty.png",
+                             "corrupt.png", ""}) {
+        engine::LogCapture::clear();
+        EXPECT_EQ(engine::TextureCache::shared().addImage(name), nullptr) << name;
+        EXPECT_EQ(engine::LogCapture::lines().size(), 1u) << name;
+        EXPECT_EQ(engine::LogCapture::count("TextureCache:"), 1) << name;
+    }
+    EXPECT_EQ(engine::TextureCache::shared().count(), 0u);
+    EXPECT_NE(engine::TextureCache::shared().addImage("good.png"), nullptr);
+}
+
+TEST(PngDecoder, RefusesPicturesTooLargeToAllocate) {
+    // A valid header claiming 100000 x 100000 pixels and nothing more.
+    engine::DecodedImage small{1, 1, {1, 2, 3, 4}};
+    const fs::path path = fs::temp_directory_path() / ("zolk-png-" + std::to_string(getpid()) + ".png");
+    ASSERT_TRUE(engine::writePng(path.string(), small));
+    std::string bytes = readFile(path);
+    fs::remove(path);
+    const unsigned char huge[] = {0x00, 0x01, 0x86, 0xa0};
+    std::memcpy(&bytes[16], huge, 4);
+    std::memcpy(&bytes[20], huge, 4);
+
+    engine::DecodedImage out;
+    std::string error;
+    EXPECT_FALSE(engine::decodePng(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), out, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(out.rgba.empty());
+}
+
+// ---- Bitmap fonts ----
+
+const char* const kFont =
+    "info face=\"Venus Rising\" size=80 bold=0 italic=0 charset=\"\" unicode=1 padding=0,0,0,0 spacing=1,1\r\n"
+    "common lineHeight=96 base=76 scaleW=512 scaleH=256 pages=1 packed=0\r\n"
+    "page id=0 file=\"venus rising_80.png\"\r\n"
+    "chars count=3\r\n"
+    "char id=32   x=0    y=0    width=0  height=0  xoffset=0  yoffset=76 xadvance=20 page=0 chnl=15\r\n"
+    "char id=65   x=10   y=20   width=50 height=60 xoffset=-2 yoffset=16 xadvance=48 page=0 chnl=15\r\n"
+    "char id=86   x=70   y=20   width=52 height=60 xoffset=1  yoffset=16 xadvance=50 page=0 chnl=15\r\n"
+    "kernings count=2\r\n"
+    "kerning first=65  second=86  amount=-5\r\n"
+    "kerning first=86  second=65  amount=-4\r\n";
+
+TEST_F(ResourcesTest, FontFileParsesToGlyphsAndKerning) {
+    writeAsset("fonts/venusrising_80.fnt", kFont);
+    const auto font = engine::FontCache::shared().get("fonts/venusrising_80.fnt");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->face, "Venus Rising");
+    EXPECT_EQ(font->size, 80);
+    EXPECT_EQ(font->lineHeight, 96);
+    EXPECT_EQ(font->base, 76);
+    EXPECT_EQ(font->scaleW, 512);
+    EXPECT_EQ(font->scaleH, 256);
+    EXPECT_EQ(font->pages, 1);
+    EXPECT_EQ(font->pageFiles, std::vector<std::string>{"venus rising_80.png"});
+    // The page picture sits beside the .fnt.
+    EXPECT_EQ(font->atlasPath(), (root_ / "assets/fonts/venus rising_80.png").string());
+
+    const struct {
+        unsigned id;
+        int x, y, width, height, xoffset, yoffset, xadvance;
+    } glyphs[] = {{32, 0, 0, 0, 0, 0, 76, 20}, {65, 10, 20, 50, 60, -2, 16, 48}, {86, 70, 20, 52, 60, 1, 16, 50}};
+    ASSERT_EQ(font->chars.size(), 3u);
+    for (const auto& g : glyphs) {
+        const engine::BMFontChar* c = font->findChar(g.id);
+        ASSERT_NE(c, nullptr) << g.id;
+        EXPECT_EQ(c->x, g.x);
+        EXPECT_EQ(c->y, g.y);
+        EXPECT_EQ(c->width, g.width);
+        EXPECT_EQ(c->height, g.height);
+        EXPECT_EQ(c->xoffset, g.xoffset);
+        EXPECT_EQ(c->yoffset, g.yoffset);
+        EXPECT_EQ(c->xadvance, g.xadvance);
+        EXPECT_EQ(c->page, 0);
+    }
+    EXPECT_EQ(font->findChar(66), nullptr);
+    EXPECT_EQ(font->kerningAmount(65, 86), -5);
+    EXPECT_EQ(font->kerningAmount(86, 65), -4);
+    EXPECT_EQ(font->kerningAmount(65, 65), 0);
+
+    EXPECT_EQ(engine::FontCache::shared().get("fonts/venusrising_80.fnt"), font);
+}
+
+TEST_F(ResourcesTest, BrokenFontFilesAreLoggedOnceAndYieldNothing) {
+    const std::string common = "common lineHeight=96 base=76 scaleW=512 scaleH=256 pages=1\n";
+    const std::string page = "page id=0 file=\"f.png\"\n";
+    const struct {
+        const char* name;
+        std::string text;
+    } broken[] = {
+        {"empty.fnt", ""},
+        {"no-common.fnt", page + "char id=65 x=0 y=0 width=1 height=1 xoffset=0 yoffset=0 xadvance=1 page=0\n"},
+        {"no-page.fnt", common},
+        {"open-quote.fnt", "info face=\"Venus\n" + common + page},
+        {"bad-number.fnt", common + page + "char id=65 x=1O y=0 width=1 height=1 xadvance=1 page=0\n"},
+        {"no-id.fnt", common + page + "char x=0 y=0 width=1 height=1 xadvance=1 page=0\n"},
+        {"negative-width.fnt", common + page + "char id=65 x=0 y=0 width=-1 height=1 xadvance=1 page=0\n"},
+        {"missing-page.fnt", common + page + "char id=65 x=0 y=0 width=1 height=1 xadvance=1 page=3\n"},
+        {"huge-page-id.fnt", common + "page id=4000000000 file=\"f.png\"\n"},
+        {"binary.fnt", std::string("BMF\x03\x01\x00\x00\x00", 8)},
+        {"kerning-without-amount.fnt", common + page + "kerning first=65 second=86\n"},
+    };
+    for (const auto& b : broken) writeAsset(std::string("fonts/") + b.name, b.text);
+    for (const auto& b : broken) {
+        engine::LogCapture::clear();
+        EXPECT_EQ(engine::FontCache::shared().get(std::string("fonts/") + b.name), nullptr) << b.name;
+        EXPECT_EQ(engine::LogCapture::count("FontCache:"), 1) << b.name;
+        EXPECT_EQ(engine::LogCapture::lines().size(), 1u) << b.name;
+    }
+    engine::LogCapture::clear();
+    EXPECT_EQ(engine::FontCache::shared().get("fonts/absent.fnt"), nullptr);
+    EXPECT_EQ(engine::LogCapture::count("FontCache: cannot read font fonts/absent.fnt"), 1);
+}
+
+// ---- Particle descriptions ----
+
+std::string plist(const std::string& entries) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+           "<plist version=\"1.0\"><dict>\n" +
+           entries + "</dict></plist>\n";
+}
+
+TEST_F(ResourcesTest, ParticleDescriptionReadsEveryKindOfValue) {
+    writeAsset("particles/sparks1.plist",
+               plist("<key>maxParticles</key><real>40</real>\n"
+                     "<key>duration</key><real>0.1</real>\n"
+                     "<key>emitterType</key><integer>0</integer>\n"
+                     "<key>angle</key><real>90</real><key>angleVariance</key><real>180</real>\n"
+                     "<key>speed</key><real>300.5</real><key>speedVariance</key><real>-20</real>\n"
+                     "<key>particleLifespan</key><real>0.5</real>\n"
+                     "<key>startParticleSize</key><real>12</real>\n"
+                     "<key>startColorRed</key><real>1</real><key>startColorGreen</key><real>0.75</real>\n"
+                     "<key>finishColorVarianceAlpha</key><real>0.25</real>\n"
+                     "<key>gravityx</key><real>0</real><key>gravityy</key><real>-600</real>\n"
+                     "<key>sourcePositionVariancex</key><real>4</real>\n"
+                     "<key>tangentialAccelVariance</key><real>7</real>\n"
+                     "<key>rotationIsDir</key><true/>\n"
+                     "<key>blendFuncSource</key><integer>770</integer>\n"
+                     "<key>blendFuncDestination</key><integer>1</integer>\n"
+                     "<key>textureFileName</key><string>spark.png</string>\n"
+                     "<key>customKey</key><string>kept</string>\n"));
+    writePicture("particles/spark.png", 8, 8);
+
+    engine::ParticleDescription d;
+    ASSERT_TRUE(engine::loadParticleDescription("particles/sparks1.plist", d));
+    EXPECT_EQ(d.maxParticles, 40);
+    EXPECT_FLOAT_EQ(d.duration, 0.1f);
+    EXPECT_EQ(d.emitterType, engine::ParticleDescription::kGravity);
+    EXPECT_FLOAT_EQ(d.angle, 90.0f);
+    EXPECT_FLOAT_EQ(d.angleVariance, 180.0f);
+    EXPECT_FLOAT_EQ(d.speed, 300.5f);
+    EXPECT_FLOAT_EQ(d.speedVariance, -20.0f);
+    EXPECT_FLOAT_EQ(d.startParticleSize, 12.0f);
+    EXPECT_FLOAT_EQ(d.finishParticleSize, -1.0f);  // absent: keeps the start size
+    EXPECT_FLOAT_EQ(d.startColor.r, 1.0f);
+    EXPECT_FLOAT_EQ(d.startColor.g, 0.75f);
+    EXPECT_FLOAT_EQ(d.startColor.b, 0.0f);
+    EXPECT_FLOAT_EQ(d.finishColorVariance.a, 0.25f);
+    EXPECT_FLOAT_EQ(d.gravity.y, -600.0f);
+    EXPECT_FLOAT_EQ(d.sourcePositionVariance.x, 4.0f);
+    EXPECT_FLOAT_EQ(d.tangentialAccelVariance, 7.0f);
+    EXPECT_TRUE(d.rotationIsDir);
+    EXPECT_EQ(d.blendFuncSource, 770);
+    EXPECT_EQ(d.blendFuncDestination, 1);
+    EXPECT_FALSE(d.hasEmissionRate);
+    EXPECT_FLOAT_EQ(d.emissionRate, 80.0f);  // maxParticles / particleLifespan
+    EXPECT_EQ(d.textureFileName, "spark.png");
+    EXPECT_EQ(d.texturePath, (root_ / "assets/particles/spark.png").string());
+    EXPECT_EQ(d.values.at("customKey"), "kept");
+}
+
+TEST_F(ResourcesTest, BrokenParticleDescriptionsAreLoggedOnceAndYieldFalse) {
+    const struct {
+        const char* name;
+        std::string text;
+    } broken[] = {
+        {"empty.plist", ""},
+        {"not-xml.plist", "maxParticles = 40"},
+        {"unclosed.plist", "<plist><dict><key>angle</key><real>1</real>"},
+        {"no-dict.plist", "<plist version=\"1.0\"><array/></plist>"},
+        {"key-without-value.plist", plist("<key>angle</key><key>speed</key><real>1</real>")},
+        {"value-without-key.plist", plist("<real>1</real>")},
+        {"text-for-number.plist", plist("<key>speed</key><real>fast</real>")},
+        {"not-finite.plist", plist("<key>speed</key><real>nan</real>")},
+        {"too-many.plist", plist("<key>maxParticles</key><integer>2000000000</integer>")},
+        {"negative-count.plist", plist("<key>maxParticles</key><integer>-3</integer>")},
+        {"unknown-emitter.plist", plist("<key>emitterType</key><integer>7</integer>")},
+    };
+    for (const auto& b : broken) writeAsset(std::string("particles/") + b.name, b.text);
+    for (const auto& b : broken) {
+        engine::LogCapture::clear();
+        engine::ParticleDescription d;
+        d.maxParticles = 99;
+        EXPECT_FALSE(engine::loadParticleDescription(std::string("particles/") + b.name, d)) << b.name;
+        EXPECT_EQ(d.maxParticles, 0) << b.name;  // nothing half-read is left behind
+        EXPECT_EQ(engine::LogCapture::count("ParticleDescription:"), 1) << b.name;
+        EXPECT_EQ(engine::LogCapture::lines().size(), 1u) << b.name;
+    }
+    engine::LogCapture::clear();
+    engine::ParticleDescription d;
+    EXPECT_FALSE(engine::loadParticleDescription("", d));
+    EXPECT_EQ(engine::LogCapture::count("ParticleDescription: cannot read"), 1);
+}
+
+}  // namespace

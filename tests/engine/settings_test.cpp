@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include <zlib.h>
+
+#include "engine/base/Log.h"
+#include "engine/settings/SettingsFile.h"
+#include "engine/settings/SettingsStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// Each test gets a fresh data folder; reopening the shared store over it is what a restart does.
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "zolk-settings-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = fs::path(pattern) / "data";
+        engine::LogCapture::clear();
+    }
+    void TearDown() override {
+        store().open("");
+        fs::remove_all(folder_.parent_path());
+    }
+    static engine::SettingsStore& store() { return engine::SettingsStore::shared(); }
+    void reopen() { store().open(folder_.string()); }
+    fs::path settingsFile() const { return fs::path(store().filePath()); }
+    fs::path folder_;
+};
+
+TEST_F(SettingsStoreTest, ValuesSurviveFlushAndReopen) {
+    reopen();
+    EXPECT_TRUE(fs::is_directory(folder_));
+    EXPECT_TRUE(store().getBoolForKey("lnvxvlbo7s3gjrb", true));  // absent: the default
+    store().setBoolForKey("lnvxvlbo7s3gjrb", false);
+    store().setBoolForKey("other", true);
+    store().setStringForKey("name", "zolk");
+    ASSERT_TRUE(store().flush());
+
+    reopen();
+    EXPECT_FALSE(store().getBoolForKey("lnvxvlbo7s3gjrb", true));
+    EXPECT_TRUE(store().getBoolForKey("other", false));
+    EXPECT_EQ(store().getStringForKey("name"), "zolk");
+    EXPECT_EQ(store().getStringForKey("absent", "fallback"), "fallback");
+    EXPECT_EQ(store().getStringForKey("absent"), "");
+    EXPECT_EQ(settingsFile().parent_path(), folder_);
+}
+
+TEST_F(SettingsStoreTest, UnflushedValuesAreDroppedOnReopen) {
+    reopen();
+    store().setStringForKey("kept", "1");
+    ASSERT_TRUE(store().flush());
+    store().setStringForKey("lost", "2");
+    store().removeKey("kept");
+    reopen();
+    EXPECT_TRUE(store().hasKey("kept"));
+    EXPECT_FALSE(store().hasKey("lost"));
+}
+
+TEST_F(SettingsStoreTest, TrickyKeysAndValuesRoundTrip) {
+    const std::map<std::string, std::string> tricky = {
+        {"quotes", "say \"hi\" and 'bye'"},
+        {"<angle>&amp;", "</value><value>"},
+        {"new\nline", "two\nlines\r\nand\n"},
+        {"non-ascii \xC3\xA9\xE6\x97\xA5", "\xF0\x9F\x92\x80 \xD8\xB9\xD8\xB1\xD8\xA8\xD9\x8A"},
+        {std::string("nul\0key", 7), std::string("nul\0value", 9)},
+        {"", "empty key"},
+        {"empty value", ""},
+        {"END 1 00000000\n", "looks like the trailer"},
+        {"12 34\n", "looks like a record header"},
+    };
+    reopen();
+    for (const auto& [key, value] : tricky) store().setStringForKey(key, value);
+    ASSERT_TRUE(store().flush());
+    reopen();
+    for (const auto& [key, value] : tricky) {
+        EXPECT_TRUE(store().hasKey(key)) << key;
+        EXPECT_EQ(store().getStringForKey(key, "missing"), value) << key;
+    }
+}
+
+TEST_F(SettingsStoreTest, BooleansReadOnlyFromTheirOwnTexts) {
+    reopen();
+    store().setStringForKey("text", "yes");
+    store().setBoolForKey("flag", true);
+    EXPECT_TRUE(store().getBoolForKey("text", true));
+    EXPECT_FALSE(store().getBoolForKey("text", false));
+    EXPECT_EQ(store().getStringForKey("flag"), "true");
+}
+
+TEST_F(SettingsStoreTest, FailedFlushLeavesTheOldFileIntact) {
+    reopen();
+    store().setStringForKey("best", "old");
+    ASSERT_TRUE(store().flush());
+    const std::string before = readFile(settingsFile());
+
+    // The temporary file cannot be created: the write fails before any rename.
+    fs::create_directory(settingsFile().string() + ".tmp");
+    store().setStringForKey("best", "new");
+    engine::LogCapture::clear();
+    EXPECT_FALSE(store().flush());
+    EXPECT_EQ(engine::LogCapture::count("SettingsStore: cannot write"), 1);
+    EXPECT_EQ(readFile(settingsFile()), before);
+
+    reopen();
+    EXPECT_EQ(store().getStringForKey("best"), "old");
+}
+
+TEST_F(SettingsStoreTest, LeftoverTempFileOfATornFlushIsIgnoredAndReplaced) {
+    reopen();
+    store().setStringForKey("best", "old");
+    ASSERT_TRUE(store().flush());
+    const std::string good = readFile(settingsFile());
+    // A crash mid-write leaves half a new file beside the old one.
+    writeFile(settingsFile().string() + ".tmp", good.substr(0, good.size() / 2));
+
+    reopen();
+    EXPECT_EQ(store().getStringForKey("best"), "old");
+    EXPECT_EQ(engine::LogCapture::count("damaged"), 0);
+    store().setStringForKey("best", "new");
+    ASSERT_TRUE(store().flush());
+    EXPECT_FALSE(fs::exists(settingsFile().string() + ".tmp"));
+    reopen();
+    EXPECT_EQ(store().getStringForKey("best"), "new");
+}
+
+TEST_F(SettingsStoreTest, DamagedFilesAreSetAsideUnderNewNamesAndTheStoreStartsEmpty) {
+    reopen();
+    store().setStringForKey("key", "value");
+    ASSERT_TRUE(store().flush());
+    const std::string good = readFile(settingsFile());
+    std::string flipped = good;
+    flipped[flipped.find("value")] = 'V';
+
+    const std::string damages[] = {
+        good.substr(0, good.size() - 5),  // torn
+        flipped,                          // a changed byte: the checksum no longer matches
+        "<?xml version=\"1.0\"?><userDefaultRoot/>",  // not our format at all
+    };
+    int n = 0;
+    for (const auto& damaged : damages) {
+        ++n;
+        writeFile(settingsFile(), damaged);
+        engine::LogCapture::clear();
+        reopen();
+        EXPECT_FALSE(store().hasKey("key")) << n;
+        EXPECT_EQ(engine::LogCapture::count("damaged"), 1) << n;
+        EXPECT_FALSE(fs::exists(settingsFile())) << n;
+        // Earlier set-aside copies are kept as they were.
+        for (int earlier = 1; earlier <= n; ++earlier) {
+            const fs::path aside = settingsFile().string() + ".damaged-" + std::to_string(earlier);
+            ASSERT_TRUE(fs::exists(aside)) << n;
+            EXPECT_EQ(readFile(aside), damages[earlier - 1]) << n;
+        }
+    }
+    // The store works on after a damaged file.
+    store().setStringForKey("fresh", "start");
+    ASSERT_TRUE(store().flush());
+    reopen();
+    EXPECT_EQ(store().getStringForKey("fresh"), "start");
+}
+
+TEST_F(SettingsStoreTest, FlushWithoutAFolderFailsWithALogLine) {
+    store().open("");
+    store().setBoolForKey("k", true);
+    EXPECT_FALSE(store().flush());
+    EXPECT_EQ(engine::LogCapture::count("SettingsStore:"), 2);
+}
+
+// A file body with a valid header and trailer around it, so only the records can be at fault.
+std::string sealed(const std::string& records, int count) {
+    const std::string body = "ZOLK-SETTINGS 1\n" + records;
+    char trailer[64];
+    std::snprintf(trailer, sizeof trailer, "END %d %08lx\n", count,
+                  crc32(0L, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
+    return body + trailer;
+}
+
+TEST(SettingsFile, RejectsEveryDamagedForm) {
+    std::map<std::string, std::string> sealedOk;
+    ASSERT_TRUE(engine::parseSettings(sealed("1 1\na1\n", 1), sealedOk));  // the helper itself seals right
+    EXPECT_EQ(sealedOk.at("a"), "1");
+    const std::string good = engine::serializeSettings({{"a", "1"}, {"b", "22"}});
+    std::map<std::string, std::string> parsed;
+    ASSERT_TRUE(engine::parseSettings(good, parsed));
+    EXPECT_EQ(parsed, (std::map<std::string, std::string>{{"a", "1"}, {"b", "22"}}));
+
+    const std::string bad[] = {
+        "",
+        good.substr(0, good.size() - 1),
+        good + "x",
+        "ZOLK-SETTINGS 2\n" + good.substr(16),
+        // Well sealed, yet wrong inside.
+        sealed("9 1\na1\n", 1),             // a record that runs past the end
+        sealed("1 1\na1\n1 1\na2\n", 2),  // the same key twice
+        sealed("1 1\na1\n", 2),            // fewer records than the trailer counts
+        sealed("x 1\na1\n", 1),            // a length that is not a number
+    };
+    for (const auto& bytes : bad) {
+        parsed = {{"stale", "entry"}};
+        std::string error;
+        EXPECT_FALSE(engine::parseSettings(bytes, parsed, &error)) << bytes;
+        EXPECT_FALSE(error.empty());
+        EXPECT_TRUE(parsed.empty());
+    }
+}
+
+TEST(SettingsFolder, DefaultFollowsTheEnvironment) {
+    const char* saved[] = {std::getenv("ZOLK_DATA_DIR"), std::getenv("XDG_DATA_HOME"), std::getenv("HOME")};
+    const std::string keep[] = {saved[0] ? saved[0] : "", saved[1] ? saved[1] : "", saved[2] ? saved[2] : ""};
+
+    setenv("HOME", "/home/player", 1);
+    unsetenv("ZOLK_DATA_DIR");
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(engine::defaultDataFolder(), "/home/player/.local/share/zolk");
+    setenv("XDG_DATA_HOME", "/xdg", 1);
+    EXPECT_EQ(engine::defaultDataFolder(), "/xdg/zolk");
+    setenv("ZOLK_DATA_DIR", "/chosen", 1);
+    EXPECT_EQ(engine::defaultDataFolder(), "/chosen");
+
+    const char* names[] = {"ZOLK_DATA_DIR", "XDG_DATA_HOME", "HOME"};
+    for (int i = 0; i < 3; ++i) {
+        if (saved[i] != nullptr)
+            setenv(names[i], keep[i].c_str(), 1);
+        else
+            unsetenv(names[i]);
+    }
+}
+
+}  // namespace
