@@ -1,0 +1,53 @@
+#include "Classes/GameConfig.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/base/Log.h"
+#include "engine/settings/SettingsStore.h"
+
+namespace Game::config {
+namespace {
+
+std::string secretsFilePath() {
+    std::string folder = engine::SettingsStore::shared().folder();
+    if (folder.empty()) folder = engine::defaultDataFolder();
+    return folder + "/" + secretsFileName;
+}
+
+// The value of `name` in the secrets file; false when the file or the line is missing.
+// Lines: "<name>=<value>", "#" comments and blank lines. Only line numbers are ever logged.
+bool readSecretsFile(const std::string& name, std::string& value) {
+    std::ifstream in(secretsFilePath(), std::ios::binary);
+    if (!in) return false;
+    std::string line;
+    int number = 0;
+    bool found = false;
+    while (std::getline(in, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        const auto eq = line.find('=');
+        if (eq == std::string::npos || eq == 0) {
+            engine::log("GameConfig: %s line %d ignored (expected NAME=value)", secretsFileName, number);
+            continue;
+        }
+        if (line.compare(0, eq, name) == 0 && eq == name.size()) {
+            value = line.substr(eq + 1);  // the last line of a name wins
+            found = true;
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+std::string SecretSetting::value() const {
+    if (const char* fromEnvironment = std::getenv(name); fromEnvironment != nullptr && *fromEnvironment != '\0')
+        return fromEnvironment;
+    std::string fromFile;
+    if (readSecretsFile(name, fromFile)) return fromFile;
+    return defaultValue;
+}
+
+}  // namespace Game::config

@@ -1,0 +1,210 @@
+#include "GameTestSupport.h"
+
+#include <png.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+
+#include "Classes/SettingsManager.h"
+#include "Classes/SoundManager.h"
+#include "Classes/TextureManager.h"
+#include "Classes/ViewSettings.h"
+#include "engine/app/GLView.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+#include "engine/jni/JniHelper.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/settings/SettingsFile.h"
+#include "engine/settings/SettingsStore.h"
+#include "extensions/qv_ads/android_lib/jni/Java_com_quorbvex_qvads_Ads.h"
+#include "extensions/qv_helper/qv_helper.h"
+
+namespace fs = std::filesystem;
+
+namespace gametest {
+
+TempFolder::TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "zolk-game-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
+    path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
+std::string TempFolder::file(const std::string& name) const { return path_ + "/" + name; }
+
+void writePng(const std::string& path, int width, int height) {
+    fs::create_directories(fs::path(path).parent_path());
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<unsigned char>(i * 7);
+    ASSERT_NE(png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr), 0) << path;
+}
+
+void writeText(const std::string& path, const std::string& text) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string storedOnDisk(const std::string& key) {
+    std::map<std::string, std::string> values;
+    if (!engine::parseSettings(readText(engine::SettingsStore::shared().filePath()), values)) return "";
+    const auto found = values.find(key);
+    return found == values.end() ? "" : found->second;
+}
+
+void writeSoundFiles(const std::string& assetRoot) {
+    for (const char* stem : {"sound/effects/misc/error", "sound/effects/high servo2", "sound/effects/high servo3",
+                             "sound/effects/circular", "sound/effects/Sword Impact Blood", "sound/effects/wrong 3",
+                             "sound/effects/Metallic Swoosh and Bash 1", "sound/effects/MenuItemClick",
+                             "sound/tracks/Fast Agressive Metal Loop"})
+        writeText(assetRoot + "/" + stem + ".ogg", "OggS placeholder");
+}
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void resetGameServices() {
+    Game::sharedViewSettings.reset();
+    Game::sharedTextureManager.reset();
+    Game::sharedSoundManager.reset();
+    Game::sharedSettingsManager.reset();
+    Game::sharedProgressManager.reset();
+    Game::sharedInstance.reset();
+}
+
+void ServicesTest::SetUp() {
+    engine::LogCapture::setEcho(false);
+    engine::LogCapture::clear();
+    resetGameServices();
+    engine::SettingsStore::shared().open(dataFolder.path());
+    engine::FileUtils::shared().setResourceRoot(assetFolder.path());
+    engine::FileUtils::shared().setSearchPaths({});
+    engine::TextureCache::shared().removeAllTextures();
+    // The audio engine outlives tests; start each at the engine's own start volumes.
+    engine::AudioEngine::shared().setEffectsVolume(1.0f);
+    engine::AudioEngine::shared().setBackgroundMusicVolume(1.0f);
+    audio = &engine::RecordingAudioBackend::install();
+    engine::Director::getInstance()->reset();
+    engine::Director::getInstance()->setOpenGLView(engine::HeadlessGLView::create("game test", 720, 1280));
+}
+
+void ServicesTest::TearDown() {
+    resetGameServices();
+    engine::Director::getInstance()->reset();
+    engine::TextureCache::shared().removeAllTextures();
+    engine::LogCapture::setEcho(true);
+}
+
+void ServicesTest::setWindowSize(float width, float height) {
+    engine::Director::getInstance()->getOpenGLView()->setFrameSize(width, height);
+}
+
+void ServicesTest::restartProgram() {
+    resetGameServices();
+    engine::SettingsStore::shared().open(dataFolder.path());
+    audio = &engine::RecordingAudioBackend::install();
+}
+
+namespace {
+
+std::mutex g_outputMutex;
+std::string g_output;
+
+jint JNICALL capturePrint(FILE*, const char* format, va_list args) {
+    char buffer[2048];
+    const int n = vsnprintf(buffer, sizeof buffer, format, args);
+    std::lock_guard<std::mutex> lock(g_outputMutex);
+    g_output += buffer;
+    return n;
+}
+
+// Calls a static journal method and reports (then clears) any Java exception.
+jclass journalClass(JNIEnv* env) {
+    jclass c = env->FindClass("com/zolk/desktop/Journal");
+    if (c == nullptr) {
+        env->ExceptionClear();
+        ADD_FAILURE() << "com/zolk/desktop/Journal is not on the class path";
+    }
+    return c;
+}
+
+void expectNoException(JNIEnv* env, const char* what) {
+    if (env->ExceptionCheck()) {
+        env->ExceptionDescribe();
+        env->ExceptionClear();
+        ADD_FAILURE() << "Java threw in " << what;
+    }
+}
+
+}  // namespace
+
+bool haveJvm() { return engine::JniHelper::getJavaVM() != nullptr; }
+
+std::vector<std::string> journal() {
+    std::vector<std::string> entries;
+    JNIEnv* env = engine::JniHelper::getEnv();
+    if (env == nullptr) return entries;
+    jclass c = journalClass(env);
+    if (c == nullptr) return entries;
+    auto array = static_cast<jobjectArray>(
+        env->CallStaticObjectMethod(c, env->GetStaticMethodID(c, "entries", "()[Ljava/lang/String;")));
+    expectNoException(env, "Journal.entries");
+    if (array != nullptr) {
+        const jsize n = env->GetArrayLength(array);
+        for (jsize i = 0; i < n; ++i) {
+            auto entry = static_cast<jstring>(env->GetObjectArrayElement(array, i));
+            entries.push_back(engine::JniHelper::toStdString(env, entry));
+            env->DeleteLocalRef(entry);
+        }
+        env->DeleteLocalRef(array);
+    }
+    env->DeleteLocalRef(c);
+    return entries;
+}
+
+void clearJournal() {
+    JNIEnv* env = engine::JniHelper::getEnv();
+    if (env == nullptr) return;
+    jclass c = journalClass(env);
+    if (c == nullptr) return;
+    env->CallStaticVoidMethod(c, env->GetStaticMethodID(c, "clear", "()V"));
+    expectNoException(env, "Journal.clear");
+    env->DeleteLocalRef(c);
+}
+
+std::string jvmOutput() {
+    std::lock_guard<std::mutex> lock(g_outputMutex);
+    return g_output;
+}
+
+void clearJvmOutput() {
+    std::lock_guard<std::mutex> lock(g_outputMutex);
+    g_output.clear();
+}
+
+bool startJvm(const std::string& classPath) {
+    JNIEnv* env = nullptr;
+    if (engine::createJavaVM(classPath, {"-Xcheck:jni"}, &env, &capturePrint) == nullptr) return false;
+    return qv::registerAdsNatives(env) && qv::registerHelperNatives(env);
+}
+
+}  // namespace gametest
