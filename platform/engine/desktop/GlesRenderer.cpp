@@ -1,0 +1,455 @@
+#include "engine/desktop/GlesRenderer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "engine/base/Log.h"
+#include "engine/resources/Texture2D.h"
+#include "engine/resources/TextureCache.h"
+
+namespace engine {
+
+namespace {
+
+const char* const kTexturedVertex = R"(#version 100
+attribute vec2 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_color;
+uniform mat4 u_MVPMatrix;
+varying vec2 v_texCoord;
+varying vec4 v_color;
+void main() {
+    v_texCoord = a_texCoord;
+    v_color = a_color;
+    gl_Position = u_MVPMatrix * vec4(a_position, 0.0, 1.0);
+}
+)";
+
+// Pictures are kept with straight alpha; when the blend expects premultiplied colour, multiply here.
+// The threshold discards what must not mark the stencil (negative: keep everything).
+const char* const kTexturedFragment = R"(#version 100
+precision mediump float;
+uniform sampler2D u_texture;
+uniform float u_alphaThreshold;
+uniform float u_premultiply;
+varying vec2 v_texCoord;
+varying vec4 v_color;
+void main() {
+    vec4 c = texture2D(u_texture, v_texCoord) * v_color;
+    if (c.a <= u_alphaThreshold) discard;
+    c.rgb *= mix(1.0, c.a, u_premultiply);
+    gl_FragColor = c;
+}
+)";
+
+const char* const kUniformColourVertex = R"(#version 100
+attribute vec4 a_position;
+uniform mat4 u_MVPMatrix;
+uniform float u_pointSize;
+void main() {
+    gl_Position = u_MVPMatrix * a_position;
+    gl_PointSize = u_pointSize;
+}
+)";
+
+const char* const kUniformColourFragment = R"(#version 100
+precision lowp float;
+uniform vec4 u_color;
+void main() {
+    gl_FragColor = u_color;
+}
+)";
+
+constexpr unsigned kAttribPosition = 0;
+constexpr unsigned kAttribTexCoord = 1;
+constexpr unsigned kAttribColor = 2;
+constexpr std::size_t kMaxBatchVertices = 65532;  // 16-bit indices
+constexpr int kMaxClipLevels = 8;                  // one stencil bit each
+
+// The renderer that owns GL copies of textures, for the process-wide release hook.
+GlesRenderer* g_attached = nullptr;
+std::map<unsigned, Texture2D*>& ownedTextures() {
+    static std::map<unsigned, Texture2D*> owned;
+    return owned;
+}
+
+unsigned glModeOf(PrimitiveMode mode) {
+    switch (mode) {
+        case PrimitiveMode::Points: return GL_POINTS;
+        case PrimitiveMode::Lines: return GL_LINES;
+        case PrimitiveMode::LineLoop: return GL_LINE_LOOP;
+        case PrimitiveMode::LineStrip: return GL_LINE_STRIP;
+        case PrimitiveMode::Triangles: return GL_TRIANGLES;
+        case PrimitiveMode::TriangleStrip: return GL_TRIANGLE_STRIP;
+        case PrimitiveMode::TriangleFan: return GL_TRIANGLE_FAN;
+    }
+    return GL_POINTS;
+}
+
+}  // namespace
+
+bool GlesApi::load(Loader loader) {
+    bool complete = true;
+#define ZOLK_GLES_LOAD(name)                                                  \
+    name = reinterpret_cast<decltype(name)>(loader(#name));                   \
+    if (name == nullptr) {                                                    \
+        log("GL: the driver has no %s", #name);                               \
+        complete = false;                                                     \
+    }
+    ZOLK_GLES_FUNCTIONS(ZOLK_GLES_LOAD)
+#undef ZOLK_GLES_LOAD
+    return complete;
+}
+
+GlesRenderer::GlesRenderer(const GlesApi& api) : gl_(api) { ready_ = buildPrograms(); }
+
+GlesRenderer::~GlesRenderer() {
+    detachFromTextureCache();
+    if (textured_.id != 0) gl_.glDeleteProgram(textured_.id);
+    if (uniformColour_.id != 0) gl_.glDeleteProgram(uniformColour_.id);
+}
+
+bool GlesRenderer::buildPrograms() {
+    auto compile = [this](unsigned type, const char* source) -> unsigned {
+        const unsigned shader = gl_.glCreateShader(type);
+        gl_.glShaderSource(shader, 1, &source, nullptr);
+        gl_.glCompileShader(shader);
+        GLint ok = 0;
+        gl_.glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+        if (!ok) {
+            char info[1024] = {};
+            gl_.glGetShaderInfoLog(shader, sizeof info, nullptr, info);
+            log("GL: a shader did not compile: %s", info);
+            gl_.glDeleteShader(shader);
+            return 0;
+        }
+        return shader;
+    };
+    auto link = [&](const char* vertex, const char* fragment, bool textured) -> unsigned {
+        const unsigned vs = compile(GL_VERTEX_SHADER, vertex);
+        const unsigned fs = compile(GL_FRAGMENT_SHADER, fragment);
+        if (vs == 0 || fs == 0) return 0;
+        const unsigned program = gl_.glCreateProgram();
+        gl_.glAttachShader(program, vs);
+        gl_.glAttachShader(program, fs);
+        gl_.glBindAttribLocation(program, kAttribPosition, "a_position");
+        if (textured) {
+            gl_.glBindAttribLocation(program, kAttribTexCoord, "a_texCoord");
+            gl_.glBindAttribLocation(program, kAttribColor, "a_color");
+        }
+        gl_.glLinkProgram(program);
+        gl_.glDeleteShader(vs);
+        gl_.glDeleteShader(fs);
+        GLint ok = 0;
+        gl_.glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char info[1024] = {};
+            gl_.glGetProgramInfoLog(program, sizeof info, nullptr, info);
+            log("GL: a program did not link: %s", info);
+            gl_.glDeleteProgram(program);
+            return 0;
+        }
+        return program;
+    };
+
+    textured_.id = link(kTexturedVertex, kTexturedFragment, true);
+    uniformColour_.id = link(kUniformColourVertex, kUniformColourFragment, false);
+    if (textured_.id == 0 || uniformColour_.id == 0) return false;
+
+    textured_.mvp = gl_.glGetUniformLocation(textured_.id, "u_MVPMatrix");
+    textured_.alphaThreshold = gl_.glGetUniformLocation(textured_.id, "u_alphaThreshold");
+    textured_.premultiply = gl_.glGetUniformLocation(textured_.id, "u_premultiply");
+    gl_.glUseProgram(textured_.id);
+    gl_.glUniform1i(gl_.glGetUniformLocation(textured_.id, "u_texture"), 0);
+    uniformColour_.mvp = gl_.glGetUniformLocation(uniformColour_.id, "u_MVPMatrix");
+    uniformColour_.color = gl_.glGetUniformLocation(uniformColour_.id, "u_color");
+    uniformColour_.pointSize = gl_.glGetUniformLocation(uniformColour_.id, "u_pointSize");
+    return true;
+}
+
+void GlesRenderer::setViewportPixels(int width, int height) {
+    viewportWidth_ = width;
+    viewportHeight_ = height;
+    viewportSet_ = true;
+}
+
+void GlesRenderer::attachToTextureCache() {
+    if (attached_) return;
+    if (g_attached != nullptr && g_attached != this) g_attached->detachFromTextureCache();
+    g_attached = this;
+    attached_ = true;
+    Texture2D::setHandleReleaser([](unsigned handle) {
+        auto& owned = ownedTextures();
+        if (owned.erase(handle) == 0 || g_attached == nullptr) return;
+        g_attached->flush();
+        g_attached->gl_.glDeleteTextures(1, &handle);
+    });
+    TextureCache::shared().setTextureAddedCallback([this](Texture2D* texture) { upload(texture); });
+}
+
+void GlesRenderer::detachFromTextureCache() {
+    if (!attached_) return;
+    TextureCache::shared().setTextureAddedCallback({});
+    Texture2D::setHandleReleaser({});
+    // Names of this context mean nothing to a later one: forget them so a new renderer uploads again.
+    for (auto& [handle, texture] : ownedTextures()) {
+        texture->setRendererHandle(0);
+        gl_.glDeleteTextures(1, &handle);
+    }
+    ownedTextures().clear();
+    attached_ = false;
+    if (g_attached == this) g_attached = nullptr;
+}
+
+unsigned GlesRenderer::upload(const Texture2D* constTexture) {
+    if (constTexture == nullptr) return 0;
+    auto* texture = const_cast<Texture2D*>(constTexture);  // the handle slot is the renderer's
+    const unsigned existing = texture->getRendererHandle();
+    if (existing != 0 && ownedTextures().count(existing) != 0) return existing;
+    if (!attached_) attachToTextureCache();
+
+    GLuint name = 0;
+    gl_.glGenTextures(1, &name);
+    gl_.glActiveTexture(GL_TEXTURE0);
+    gl_.glBindTexture(GL_TEXTURE_2D, name);
+    gl_.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Any size of picture: no mipmaps and clamped edges are what GL ES 2.0 allows for those.
+    gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl_.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->getPixelsWide(), texture->getPixelsHigh(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, texture->getPixels().data());
+    batchTexture_ = 0;  // the binding changed under the batch
+    texture->setRendererHandle(name);
+    ownedTextures()[name] = texture;
+    ++uploads_;
+    return name;
+}
+
+void GlesRenderer::beginFrame(const Size& windowSize) {
+    windowSize_ = windowSize;
+    const int width = viewportSet_ ? viewportWidth_ : static_cast<int>(windowSize.width);
+    const int height = viewportSet_ ? viewportHeight_ : static_cast<int>(windowSize.height);
+    gl_.glViewport(0, 0, width, height);
+    projection_ = Mat4();
+    if (windowSize.width > 0 && windowSize.height > 0) {
+        projection_.m[0] = 2.0f / windowSize.width;
+        projection_.m[5] = 2.0f / windowSize.height;
+        projection_.m[10] = -1.0f;
+        projection_.m[12] = -1.0f;
+        projection_.m[13] = -1.0f;
+    }
+    clipThresholds_.clear();
+    clipPhase_ = ClipPhase::None;
+    gl_.glDisable(GL_STENCIL_TEST);
+    gl_.glDisable(GL_DEPTH_TEST);
+    gl_.glDisable(GL_CULL_FACE);
+    gl_.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl_.glStencilMask(0xff);
+    gl_.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    gl_.glClearStencil(0);
+    gl_.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    gl_.glEnable(GL_BLEND);
+    boundBlendSrc_ = boundBlendDst_ = 0xffffffff;
+    batch_.clear();
+    batchTexture_ = 0;
+    drawCalls_ = 0;
+}
+
+void GlesRenderer::setBlend(unsigned src, unsigned dst) {
+    if (src == boundBlendSrc_ && dst == boundBlendDst_) return;
+    gl_.glBlendFunc(src, dst);
+    boundBlendSrc_ = src;
+    boundBlendDst_ = dst;
+}
+
+float GlesRenderer::currentThreshold() const {
+    if (clipPhase_ != ClipPhase::Stencil || clipThresholds_.empty()) return -1.0f;
+    const float threshold = clipThresholds_.back();
+    // At 1 or more there is no alpha test: the stencil's whole drawn area counts.
+    return threshold < 1.0f ? threshold : -1.0f;
+}
+
+void GlesRenderer::drawQuad(const QuadCommand& quad) {
+    if (quad.texture == nullptr) return;
+    const unsigned name = upload(quad.texture);
+    const bool premultiply = !quad.texture->hasPremultipliedAlpha() && quad.blend.src == GL_ONE;
+    if (!batch_.empty() && (name != batchTexture_ || !(quad.blend == batchBlend_) || premultiply != batchPremultiply_ ||
+                            batch_.size() + 4 > kMaxBatchVertices))
+        flush();
+    batchTexture_ = name;
+    batchBlend_ = quad.blend;
+    batchPremultiply_ = premultiply;
+
+    const float texWidth = static_cast<float>(quad.texture->getPixelsWide());
+    const float texHeight = static_cast<float>(quad.texture->getPixelsHigh());
+    const float u0 = quad.textureRect.origin.x / texWidth;
+    const float u1 = (quad.textureRect.origin.x + quad.textureRect.size.width) / texWidth;
+    const float vTop = quad.textureRect.origin.y / texHeight;
+    const float vBottom = (quad.textureRect.origin.y + quad.textureRect.size.height) / texHeight;
+    const float x0 = quad.rect.getMinX(), x1 = quad.rect.getMaxX();
+    const float y0 = quad.rect.getMinY(), y1 = quad.rect.getMaxY();
+    const Color4B& c = quad.color;
+    const auto corner = [&](float x, float y, float u, float v) {
+        const Vec2 p = quad.transform.apply(Vec2(x, y));
+        batch_.push_back(Vertex{p.x, p.y, u, v, c.r, c.g, c.b, c.a});
+    };
+    corner(x0, y0, u0, vBottom);
+    corner(x1, y0, u1, vBottom);
+    corner(x0, y1, u0, vTop);
+    corner(x1, y1, u1, vTop);
+}
+
+void GlesRenderer::flush() {
+    if (batch_.empty()) return;
+    const std::size_t quads = batch_.size() / 4;
+    if (indices_.size() < quads * 6) {
+        const std::size_t from = indices_.size() / 6;
+        indices_.resize(quads * 6);
+        for (std::size_t q = from; q < quads; ++q) {
+            const auto base = static_cast<std::uint16_t>(q * 4);
+            const std::uint16_t quad[6] = {base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
+                                           static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 1),
+                                           static_cast<std::uint16_t>(base + 3)};
+            std::memcpy(&indices_[q * 6], quad, sizeof quad);
+        }
+    }
+    gl_.glUseProgram(textured_.id);
+    gl_.glUniformMatrix4fv(textured_.mvp, 1, GL_FALSE, projection_.m);
+    gl_.glUniform1f(textured_.alphaThreshold, currentThreshold());
+    gl_.glUniform1f(textured_.premultiply, batchPremultiply_ ? 1.0f : 0.0f);
+    gl_.glActiveTexture(GL_TEXTURE0);
+    gl_.glBindTexture(GL_TEXTURE_2D, batchTexture_);
+    setBlend(batchBlend_.src, batchBlend_.dst);
+    gl_.glBindBuffer(GL_ARRAY_BUFFER, 0);
+    gl_.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    const auto* base = reinterpret_cast<const unsigned char*>(batch_.data());
+    gl_.glEnableVertexAttribArray(kAttribPosition);
+    gl_.glEnableVertexAttribArray(kAttribTexCoord);
+    gl_.glEnableVertexAttribArray(kAttribColor);
+    gl_.glVertexAttribPointer(kAttribPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, x));
+    gl_.glVertexAttribPointer(kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, u));
+    gl_.glVertexAttribPointer(kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), base + offsetof(Vertex, r));
+    gl_.glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, indices_.data());
+    gl_.glDisableVertexAttribArray(kAttribTexCoord);
+    gl_.glDisableVertexAttribArray(kAttribColor);
+    ++drawCalls_;
+    batch_.clear();
+}
+
+void GlesRenderer::applyClipState() {
+    const int level = std::min(static_cast<int>(clipThresholds_.size()), kMaxClipLevels);
+    if (level == 0) {
+        gl_.glDisable(GL_STENCIL_TEST);
+        gl_.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        gl_.glStencilMask(0xff);
+        clipPhase_ = ClipPhase::None;
+        return;
+    }
+    const unsigned bit = 1u << (level - 1);
+    const unsigned levelsMask = (1u << level) - 1u;
+    gl_.glEnable(GL_STENCIL_TEST);
+    if (clipPhase_ == ClipPhase::Stencil) {
+        // Mark this level's bit wherever the stencil's drawing lands; show nothing of it.
+        gl_.glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        gl_.glStencilMask(bit);
+        gl_.glStencilFunc(GL_ALWAYS, static_cast<GLint>(bit), bit);
+        gl_.glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    } else {
+        // Content shows only where every open level marked.
+        gl_.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        gl_.glStencilMask(0);
+        gl_.glStencilFunc(GL_EQUAL, static_cast<GLint>(levelsMask), levelsMask);
+        gl_.glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    }
+}
+
+void GlesRenderer::beginClip(float alphaThreshold) {
+    flush();
+    clipThresholds_.push_back(alphaThreshold);
+    if (clipThresholds_.size() == static_cast<std::size_t>(kMaxClipLevels) + 1)
+        log("GL: clipping nested deeper than %d levels; the inner ones do not clip", kMaxClipLevels);
+    clipPhase_ = ClipPhase::Stencil;
+    if (clipThresholds_.size() <= static_cast<std::size_t>(kMaxClipLevels)) {
+        const unsigned bit = 1u << (clipThresholds_.size() - 1);
+        gl_.glStencilMask(bit);
+        gl_.glClear(GL_STENCIL_BUFFER_BIT);  // clears only this level's bit (the write mask applies)
+    }
+    applyClipState();
+}
+
+void GlesRenderer::beginClipContent() {
+    flush();
+    if (clipThresholds_.empty()) return;
+    clipPhase_ = ClipPhase::Content;
+    applyClipState();
+}
+
+void GlesRenderer::endClip() {
+    flush();
+    if (clipThresholds_.empty()) return;
+    clipThresholds_.pop_back();
+    // A region opens and closes inside its parent's content.
+    clipPhase_ = clipThresholds_.empty() ? ClipPhase::None : ClipPhase::Content;
+    applyClipState();
+}
+
+void GlesRenderer::drawUniformColour(unsigned mode, const float* xy, int count, const Mat4& modelView,
+                                     const Color4F& color) {
+    flush();
+    const Mat4 mvp = projection_ * modelView;
+    gl_.glUseProgram(uniformColour_.id);
+    gl_.glUniformMatrix4fv(uniformColour_.mvp, 1, GL_FALSE, mvp.m);
+    gl_.glUniform4f(uniformColour_.color, color.r, color.g, color.b, color.a);
+    gl_.glUniform1f(uniformColour_.pointSize, 1.0f);
+    setBlend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl_.glBindBuffer(GL_ARRAY_BUFFER, 0);
+    gl_.glEnableVertexAttribArray(kAttribPosition);
+    gl_.glVertexAttribPointer(kAttribPosition, 2, GL_FLOAT, GL_FALSE, 0, xy);
+    gl_.glDrawArrays(mode, 0, count);
+    ++drawCalls_;
+}
+
+void GlesRenderer::drawSolidRect(const Rect& rect, const Color4B& color) {
+    const float x0 = rect.getMinX(), x1 = rect.getMaxX(), y0 = rect.getMinY(), y1 = rect.getMaxY();
+    const float xy[8] = {x0, y0, x1, y0, x0, y1, x1, y1};
+    drawUniformColour(GL_TRIANGLE_STRIP, xy, 4, Mat4(),
+                      Color4F{color.r / 255.0f, color.g / 255.0f, color.b / 255.0f, color.a / 255.0f});
+}
+
+void GlesRenderer::drawVertices(PrimitiveMode mode, const std::vector<Vec2>& points, const Color4F& color) {
+    if (points.empty()) return;
+    static_assert(sizeof(Vec2) == 2 * sizeof(float), "points are handed to GL as packed float pairs");
+    drawUniformColour(glModeOf(mode), &points.front().x, static_cast<int>(points.size()), currentMatrix(), color);
+}
+
+void GlesRenderer::endFrame() {
+    flush();
+    if (!clipThresholds_.empty()) {
+        log("GL: a frame ended with %zu clipping regions open", clipThresholds_.size());
+        clipThresholds_.clear();
+        applyClipState();
+    }
+    drawCallsLast_ = drawCalls_;
+}
+
+std::vector<unsigned char> GlesRenderer::readPixels(int& width, int& height) {
+    flush();
+    GLint viewport[4] = {0, 0, 0, 0};
+    gl_.glGetIntegerv(GL_VIEWPORT, viewport);
+    width = viewport[2];
+    height = viewport[3];
+    if (width <= 0 || height <= 0) return {};
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<unsigned char> bottomUp(row * static_cast<std::size_t>(height));
+    gl_.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl_.glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    std::vector<unsigned char> topDown(bottomUp.size());
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&topDown[static_cast<std::size_t>(y) * row], &bottomUp[static_cast<std::size_t>(height - 1 - y) * row], row);
+    return topDown;
+}
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/desktop/GlesApi.h"
+#include "engine/scene/Renderer.h"
+
+namespace engine {
+
+/// The GL ES 2.0 renderer: batches quads by texture and blend, draws clipped regions through the
+/// stencil buffer (one stencil bit per nesting level, up to 8), and draws untextured geometry with the
+/// position-and-uniform-colour program (uniform "u_color"). Needs the GL context current on the calling
+/// thread for its whole life. Main thread.
+class GlesRenderer : public Renderer {
+public:
+    /// Compiles the programs with the entry points `api` (already loaded). Check isReady().
+    explicit GlesRenderer(const GlesApi& api);
+    ~GlesRenderer() override;
+    GlesRenderer(const GlesRenderer&) = delete;
+    GlesRenderer& operator=(const GlesRenderer&) = delete;
+
+    /// False when a program failed to build (logged).
+    bool isReady() const { return ready_; }
+    /// Size of the drawable in pixels; the window points of beginFrame() are stretched over it.
+    /// Until set, one pixel a point.
+    void setViewportPixels(int width, int height);
+
+    /// Uploads every texture the texture cache holds and, from now on, each one as the cache takes it;
+    /// frees GL copies of destroyed textures. detachFromTextureCache() (or the destructor) undoes it.
+    void attachToTextureCache();
+    void detachFromTextureCache();
+    /// GL texture name of a texture, uploading it first when it has none. 0 for null.
+    unsigned upload(const Texture2D* texture);
+    /// Textures uploaded so far (each upload once).
+    int uploadCount() const { return uploads_; }
+
+    void beginFrame(const Size& windowSize) override;
+    void drawQuad(const QuadCommand& quad) override;
+    void beginClip(float alphaThreshold) override;
+    void beginClipContent() override;
+    void endClip() override;
+    void drawSolidRect(const Rect& rect, const Color4B& color) override;
+    void drawVertices(PrimitiveMode mode, const std::vector<Vec2>& points, const Color4F& color) override;
+    void endFrame() override;
+
+    /// Draws whatever is batched; later calls read what is in the framebuffer.
+    void flush();
+    /// The framebuffer's pixels, RGBA8, rows top to bottom (as a PNG wants them).
+    std::vector<unsigned char> readPixels(int& width, int& height);
+    /// Draw calls issued in the last frame (batches, rectangles, vertex lists).
+    int drawCallsLastFrame() const { return drawCallsLast_; }
+
+private:
+    struct Vertex {
+        float x, y, u, v;
+        std::uint8_t r, g, b, a;
+    };
+    struct Program {
+        unsigned id = 0;
+        int mvp = -1;
+        int color = -1;
+        int alphaThreshold = -1;
+        int premultiply = -1;
+        int pointSize = -1;
+    };
+    enum class ClipPhase { None, Stencil, Content };
+
+    bool buildPrograms();
+    void applyClipState();
+    void setBlend(unsigned src, unsigned dst);
+    void drawUniformColour(unsigned mode, const float* xy, int count, const Mat4& modelView, const Color4F& color);
+    float currentThreshold() const;
+
+    GlesApi gl_;
+    bool ready_ = false;
+    Program textured_;
+    Program uniformColour_;
+    Mat4 projection_;
+    int viewportWidth_ = 0;
+    int viewportHeight_ = 0;
+    bool viewportSet_ = false;
+    Size windowSize_;
+
+    std::vector<Vertex> batch_;
+    std::vector<std::uint16_t> indices_;
+    unsigned batchTexture_ = 0;
+    BlendFunc batchBlend_;
+    bool batchPremultiply_ = false;
+    unsigned boundBlendSrc_ = 0xffffffff;
+    unsigned boundBlendDst_ = 0xffffffff;
+
+    // Clip regions: thresholds of the open levels; the innermost is drawing its stencil or its content.
+    std::vector<float> clipThresholds_;
+    ClipPhase clipPhase_ = ClipPhase::None;
+
+    bool attached_ = false;
+    int uploads_ = 0;
+    int drawCalls_ = 0;
+    int drawCallsLast_ = 0;
+};
+
+}  // namespace engine

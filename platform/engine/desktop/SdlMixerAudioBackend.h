@@ -1,0 +1,78 @@
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+
+struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
+
+namespace engine {
+
+/// Sound through SDL_mixer: effects on mixer channels, one music track. When the sound device cannot be
+/// opened it falls back to SDL's dummy driver (which mixes and discards), so the game runs the same on a
+/// machine without a sound card. Main thread, except where noted.
+class SdlMixerAudioBackend : public AudioBackend {
+public:
+    /// Opens the mixer (44.1 kHz stereo); null, with a log line, when not even the dummy driver opens.
+    static std::unique_ptr<SdlMixerAudioBackend> open();
+    ~SdlMixerAudioBackend() override;
+
+    bool preloadEffect(const std::string& path) override;
+    void unloadEffect(const std::string& path) override;
+    /// Pitch is ignored: SDL_mixer cannot change it.
+    bool playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan, float gain) override;
+    void stopEffect(unsigned id) override;
+    void pauseAllEffects() override;
+    void resumeAllEffects() override;
+    void stopAllEffects() override;
+    void setEffectsVolume(float volume) override;
+
+    bool preloadMusic(const std::string& path) override;
+    bool playMusic(const std::string& path, bool loop) override;
+    void stopMusic(bool releaseData) override;
+    void pauseMusic() override;
+    void resumeMusic() override;
+    bool isMusicPlaying() const override;
+    void setMusicVolume(float volume) override;
+
+    /// Name of the SDL audio driver in use ("dummy" after the fallback).
+    std::string driverName() const;
+    /// True while the effect of that id sounds or is paused (not finished, not stopped).
+    bool isEffectActive(unsigned id) const;
+    /// Effects on channels now, paused ones included.
+    int activeEffectCount() const;
+    /// Largest absolute sample of the final mix since the last call, and how many mixer buffers were
+    /// mixed since then. The mix runs on SDL's audio thread; these are safe from any thread.
+    int takePeak();
+    long mixedBuffers() const { return buffers_.load(); }
+
+private:
+    SdlMixerAudioBackend() = default;
+    Mix_Chunk* chunkFor(const std::string& path);
+    Mix_Music* musicFor(const std::string& path);
+    int channelOf(unsigned id) const;
+    void applyChannelVolume(int channel);
+    static void postMix(void* self, unsigned char* stream, int length);
+
+    struct Channel {
+        unsigned id = 0;  // 0: free or finished
+        float gain = 1.0f;
+    };
+
+    std::map<std::string, Mix_Chunk*> chunks_;
+    std::map<std::string, Mix_Music*> tracks_;
+    std::vector<Channel> channels_;
+    Mix_Music* currentMusic_ = nullptr;
+    std::string currentMusicPath_;
+    float effectsVolume_ = 1.0f;
+    float musicVolume_ = 1.0f;
+    std::atomic<int> peak_{0};
+    std::atomic<long> buffers_{0};
+};
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#include "TestSounds.h"
+
+#include <vorbis/vorbisenc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace zolktest {
+
+bool writeSineOgg(const std::string& path, double frequencyHz, double seconds) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    const int rate = 44100, channels = 2;
+    vorbis_info info;
+    vorbis_info_init(&info);
+    if (vorbis_encode_init_vbr(&info, channels, rate, 0.4f) != 0) {
+        vorbis_info_clear(&info);
+        std::fclose(file);
+        return false;
+    }
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block block;
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 1);
+
+    ogg_packet header, headerComment, headerCode;
+    vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
+    ogg_stream_packetin(&stream, &header);
+    ogg_stream_packetin(&stream, &headerComment);
+    ogg_stream_packetin(&stream, &headerCode);
+    ogg_page page;
+    while (ogg_stream_flush(&stream, &page)) {
+        std::fwrite(page.header, 1, page.header_len, file);
+        std::fwrite(page.body, 1, page.body_len, file);
+    }
+
+    const long total = static_cast<long>(seconds * rate);
+    long done = 0;
+    bool endOfStream = false;
+    while (!endOfStream) {
+        const long count = std::min(total - done, 1024L);
+        if (count > 0) {
+            float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
+            for (long i = 0; i < count; ++i) {
+                const float sample = 0.5f * static_cast<float>(std::sin(2.0 * M_PI * frequencyHz * (done + i) / rate));
+                for (int c = 0; c < channels; ++c) buffer[c][i] = sample;
+            }
+            done += count;
+            vorbis_analysis_wrote(&dsp, static_cast<int>(count));
+        } else {
+            vorbis_analysis_wrote(&dsp, 0);
+        }
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
+                ogg_stream_packetin(&stream, &packet);
+                while (!endOfStream && ogg_stream_pageout(&stream, &page)) {
+                    std::fwrite(page.header, 1, page.header_len, file);
+                    std::fwrite(page.body, 1, page.body_len, file);
+                    endOfStream = ogg_page_eos(&page) != 0;
+                }
+            }
+        }
+    }
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    return std::fclose(file) == 0;
+}
+
+}  // namespace zolktest

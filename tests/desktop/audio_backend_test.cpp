@@ -1,0 +1,208 @@
+// SDL_mixer sound on SDL's dummy driver: the dummy device really mixes, so the final mix's peak tells
+// whether something sounds.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+
+#include "TempFolder.h"
+#include "TestSounds.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/desktop/SdlMixerAudioBackend.h"
+
+using engine::SdlMixerAudioBackend;
+
+namespace {
+
+class SdlMixerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = new zolktest::TempFolder();
+        ASSERT_TRUE(zolktest::writeSineOgg(tone(), 440.0, 0.25));
+        ASSERT_TRUE(zolktest::writeSineOgg(longTone(), 220.0, 3.0));
+        std::ofstream(folder_->file("garbage.ogg")) << "this is not a sound file";
+    }
+    static void TearDownTestSuite() {
+        delete folder_;
+        folder_ = nullptr;
+    }
+    static std::string tone() { return folder_->file("tone.ogg"); }
+    static std::string longTone() { return folder_->file("long.ogg"); }
+
+    void SetUp() override {
+        backend_ = SdlMixerAudioBackend::open();
+        ASSERT_NE(backend_, nullptr);
+    }
+
+    // Lets `buffers` mixer buffers pass after the one in flight, then reads the peak of those alone.
+    int peakOver(int buffers = 4) {
+        waitBuffers(2);
+        backend_->takePeak();
+        waitBuffers(buffers);
+        return backend_->takePeak();
+    }
+    void waitBuffers(int buffers) {
+        const long target = backend_->mixedBuffers() + buffers;
+        for (int i = 0; i < 2000 && backend_->mixedBuffers() < target; ++i) SDL_Delay(2);
+        ASSERT_GE(backend_->mixedBuffers(), target) << "the mixer stopped mixing";
+    }
+    // Waits (a bounded while) for an effect to run out by itself.
+    bool waitInactive(unsigned id) {
+        for (int i = 0; i < 1000 && backend_->isEffectActive(id); ++i) SDL_Delay(5);
+        return !backend_->isEffectActive(id);
+    }
+
+    static zolktest::TempFolder* folder_;
+    std::unique_ptr<SdlMixerAudioBackend> backend_;
+};
+
+zolktest::TempFolder* SdlMixerTest::folder_ = nullptr;
+
+constexpr int kAudible = 2000;  // a half-scale sine peaks near 16000
+
+TEST_F(SdlMixerTest, EffectSoundsUntilItEndsUnlessLooped) {
+    ASSERT_TRUE(backend_->preloadEffect(tone()));
+    ASSERT_TRUE(backend_->playEffect(1, tone(), false, 1.0f, 0.0f, 1.0f));
+    EXPECT_GT(peakOver(2), kAudible);
+    ASSERT_TRUE(waitInactive(1));
+    EXPECT_EQ(peakOver(), 0) << "a finished effect left sound behind";
+
+    ASSERT_TRUE(backend_->playEffect(2, tone(), true, 1.0f, 0.0f, 1.0f));
+    waitBuffers(30);  // well past the effect's own length
+    EXPECT_TRUE(backend_->isEffectActive(2));
+    EXPECT_GT(peakOver(), kAudible);
+}
+
+TEST_F(SdlMixerTest, StopEffectStopsThatEffectAlone) {
+    ASSERT_TRUE(backend_->playEffect(1, tone(), true, 1.0f, 0.0f, 1.0f));
+    ASSERT_TRUE(backend_->playEffect(2, tone(), true, 1.0f, 0.0f, 1.0f));
+    backend_->stopEffect(1);
+    EXPECT_FALSE(backend_->isEffectActive(1));
+    EXPECT_TRUE(backend_->isEffectActive(2));
+    EXPECT_GT(peakOver(), kAudible);
+
+    // An id that ran out must not stop the effect that took its channel afterwards.
+    backend_->stopAllEffects();
+    ASSERT_TRUE(backend_->playEffect(3, tone(), false, 1.0f, 0.0f, 1.0f));
+    ASSERT_TRUE(waitInactive(3));
+    ASSERT_TRUE(backend_->playEffect(4, tone(), true, 1.0f, 0.0f, 1.0f));
+    backend_->stopEffect(3);
+    backend_->stopEffect(0);
+    backend_->stopEffect(999);
+    EXPECT_TRUE(backend_->isEffectActive(4));
+    EXPECT_EQ(backend_->activeEffectCount(), 1);
+}
+
+TEST_F(SdlMixerTest, PauseAndResumeAllEffects) {
+    ASSERT_TRUE(backend_->playEffect(1, tone(), true, 1.0f, 0.0f, 1.0f));
+    ASSERT_TRUE(backend_->playEffect(2, longTone(), false, 1.0f, 0.0f, 1.0f));
+    backend_->pauseAllEffects();
+    EXPECT_EQ(peakOver(), 0);
+    EXPECT_TRUE(backend_->isEffectActive(1));
+    EXPECT_TRUE(backend_->isEffectActive(2));
+    backend_->resumeAllEffects();
+    EXPECT_GT(peakOver(), kAudible);
+}
+
+TEST_F(SdlMixerTest, EffectsVolumeAndGainScaleTheMix) {
+    ASSERT_TRUE(backend_->playEffect(1, tone(), true, 1.0f, 0.0f, 1.0f));
+    const int full = peakOver();
+    backend_->setEffectsVolume(0.0f);
+    EXPECT_EQ(peakOver(), 0) << "volume 0 must silence an effect that goes on playing";
+    EXPECT_TRUE(backend_->isEffectActive(1));
+    backend_->setEffectsVolume(1.0f);
+    EXPECT_GT(peakOver(), kAudible);
+
+    backend_->stopAllEffects();
+    ASSERT_TRUE(backend_->playEffect(2, tone(), true, 1.0f, 0.0f, 0.25f));
+    const int quarter = peakOver();
+    EXPECT_GT(quarter, full / 8);
+    EXPECT_LT(quarter, full / 2);
+    // An effect started while the volume is down starts quiet too.
+    backend_->stopAllEffects();
+    backend_->setEffectsVolume(0.0f);
+    ASSERT_TRUE(backend_->playEffect(3, tone(), true, 1.0f, 0.0f, 1.0f));
+    EXPECT_EQ(peakOver(), 0);
+}
+
+TEST_F(SdlMixerTest, MusicPlaysPausesResumesAndStops) {
+    ASSERT_TRUE(backend_->preloadMusic(longTone()));
+    EXPECT_FALSE(backend_->isMusicPlaying());
+    ASSERT_TRUE(backend_->playMusic(longTone(), true));
+    EXPECT_TRUE(backend_->isMusicPlaying());
+    EXPECT_GT(peakOver(), kAudible);
+
+    backend_->pauseMusic();
+    EXPECT_FALSE(backend_->isMusicPlaying());
+    EXPECT_EQ(peakOver(), 0);
+    backend_->resumeMusic();
+    EXPECT_TRUE(backend_->isMusicPlaying());
+    EXPECT_GT(peakOver(), kAudible);
+
+    backend_->setMusicVolume(0.0f);
+    EXPECT_EQ(peakOver(), 0);
+    EXPECT_TRUE(backend_->isMusicPlaying());
+    backend_->setMusicVolume(1.0f);
+
+    backend_->stopMusic(false);
+    EXPECT_FALSE(backend_->isMusicPlaying());
+    backend_->resumeMusic();
+    EXPECT_FALSE(backend_->isMusicPlaying()) << "stopped music must stay stopped";
+    EXPECT_EQ(peakOver(), 0);
+    // Kept data plays again; released data is loaded again.
+    ASSERT_TRUE(backend_->playMusic(longTone(), false));
+    backend_->stopMusic(true);
+    ASSERT_TRUE(backend_->playMusic(longTone(), true));
+    EXPECT_TRUE(backend_->isMusicPlaying());
+}
+
+TEST_F(SdlMixerTest, UnreadableFilesFailWithALogLine) {
+    engine::LogCapture::clear();
+    const std::string missing = folder_->file("missing.ogg");
+    const std::string garbage = folder_->file("garbage.ogg");
+    EXPECT_FALSE(backend_->preloadEffect(missing));
+    EXPECT_FALSE(backend_->playEffect(1, garbage, false, 1.0f, 0.0f, 1.0f));
+    EXPECT_FALSE(backend_->playMusic(garbage, true));
+    EXPECT_FALSE(backend_->isMusicPlaying());
+    EXPECT_EQ(engine::LogCapture::count("missing.ogg"), 1);
+    EXPECT_EQ(engine::LogCapture::count("garbage.ogg"), 2);
+    // Unloading what is playing stops it first.
+    ASSERT_TRUE(backend_->playEffect(2, tone(), true, 1.0f, 0.0f, 1.0f));
+    backend_->unloadEffect(tone());
+    EXPECT_FALSE(backend_->isEffectActive(2));
+    EXPECT_EQ(peakOver(), 0);
+}
+
+TEST_F(SdlMixerTest, AudioEngineIdsReachTheMixer) {
+    auto& audio = engine::AudioEngine::shared();
+    auto* backend = backend_.get();
+    audio.setBackend(std::move(backend_));
+    backend_.reset();
+    const unsigned loop = audio.playEffect(tone(), true);
+    const unsigned other = audio.playEffect(tone(), true);
+    ASSERT_NE(loop, 0u);
+    EXPECT_TRUE(backend->isEffectActive(loop));
+    audio.stopEffect(loop);
+    EXPECT_FALSE(backend->isEffectActive(loop));
+    EXPECT_TRUE(backend->isEffectActive(other));
+    audio.setBackend(nullptr);  // closes the mixer
+}
+
+TEST(SdlMixerFallback, NoSoundDeviceFallsBackToTheDummyDriver) {
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = before != nullptr ? before : "";
+    setenv("SDL_AUDIODRIVER", "no-such-sound-device", 1);
+    engine::LogCapture::clear();
+    auto backend = SdlMixerAudioBackend::open();
+    if (before != nullptr) setenv("SDL_AUDIODRIVER", saved.c_str(), 1); else unsetenv("SDL_AUDIODRIVER");
+    ASSERT_NE(backend, nullptr);
+    EXPECT_EQ(backend->driverName(), "dummy");
+    EXPECT_EQ(engine::LogCapture::count("falling back to SDL's dummy driver"), 1);
+    EXPECT_EQ(engine::LogCapture::lines().size(), 1u);
+}
+
+}  // namespace
