@@ -15,7 +15,7 @@ namespace qv {
 class Helper {
 public:
     /// The pressed button as the Java side reports it.
-    enum DialogBoxButtons {
+    enum DialogBoxButtons : int {
         FirstButton = 0,
         SecondButton = 1,
         ThirdButton = 2,

@@ -8,6 +8,12 @@
 #include "extensions/qv_ads/android_lib/jni/Java_com_quorbvex_qvads_Ads.h"
 #include "extensions/qv_helper/qv_helper.h"
 
+// The JVM keeps its own allocations to the end; LeakSanitizer reads these even when no
+// suppression file reaches the test's environment.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libjvm.so\nleak:libjli.so\nleak:libjava.so\nleak:libzip.so\n";
+}
+
 namespace javatest {
 namespace {
 

@@ -5,7 +5,7 @@
 namespace qv {
 
 /// Ad networks that qv::Ads::initNetwork sets up; any other value is ignored.
-enum AdNetworks {
+enum AdNetworks : int {
     AdMob = 0,
     Chartboost = 1,
     AppLovin = 2,
@@ -13,14 +13,14 @@ enum AdNetworks {
 };
 
 /// Interstitial networks; passed unchanged to Java. The game uses 0.
-enum InterstitialNetworks {
+enum InterstitialNetworks : int {
     InterstitialAdMob = 0,
     InterstitialChartboost = 1,
     InterstitialAppLovin = 2,
 };
 
 /// Banner networks; passed unchanged to Java.
-enum BannerNetworks {
+enum BannerNetworks : int {
     BannerAdMob = 0,
 };
 

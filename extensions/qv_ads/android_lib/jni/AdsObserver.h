@@ -3,7 +3,7 @@
 namespace qv {
 
 /// Rewarded-video networks; the values are whatever the Java ads class expects.
-enum RewardedVideoNetworks {
+enum RewardedVideoNetworks : int {
     RewardedVideoAdColony = 0,
     RewardedVideoAppLovin = 1,
     RewardedVideoChartboost = 2,
