@@ -1,0 +1,183 @@
+#include "extensions/qv_tandrel/qv_swlevelup.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "extensions/qv_tandrel/qv_fatal.h"
+#include "packages/levels/LevelUp.h"
+
+namespace qv {
+namespace {
+
+const std::string kWorldId = "GlobalWorld";
+const std::string kWorldScoreId = "Score";
+const std::string kLevelScoreId = "Score";
+const std::string kLevelGateId = "LevelGate";
+const char* const kTag = "SWLevelUp:";
+
+SWLevelUp* sharedInstance = nullptr;
+
+std::string displayName(const std::string& scoreId) { return scoreId + " (name)"; }
+
+levels::World* globalWorld() { return levels::LevelUp::shared().getWorld(kWorldId); }
+
+levels::Score* globalScore() {
+    levels::World* world = globalWorld();
+    return world != nullptr ? world->getScore(kWorldScoreId) : nullptr;
+}
+
+levels::Level* levelAt(unsigned index) {
+    levels::World* world = globalWorld();
+    return world != nullptr ? dynamic_cast<levels::Level*>(world->getInnerWorldAt(index)) : nullptr;
+}
+
+// A level's only score is the copy of the template that init gave it.
+levels::Score* levelScore(unsigned index) {
+    levels::Level* level = levelAt(index);
+    return level != nullptr && !level->getScores().empty() ? level->getScores().front() : nullptr;
+}
+
+void setScore(levels::Score* score, double value, bool save) {
+    if (score == nullptr) return;
+    score->setTempScore(value);
+    if (save) score->commit();
+}
+
+}  // namespace
+
+SWLevelUp* SWLevelUp::shared() {
+    if (sharedInstance == nullptr) sharedInstance = new SWLevelUp;
+    return sharedInstance;
+}
+
+void SWLevelUp::releaseShared() {
+    sharedInstance = nullptr;
+    delete this;
+}
+
+void SWLevelUp::init(unsigned levelsCount) {
+    QV_FATAL_ASSERT(levelsCount != 0, "SWLevelUp: there should be at least 1 level.");
+    this->levelsCount = levelsCount;
+
+    levels::World* world = levels::World::create(kWorldId);
+    world->addScore(levels::Score::create(kWorldScoreId, displayName(kWorldScoreId), true));
+
+    levels::LevelUp& service = levels::LevelUp::shared();
+    service.startService();
+    service.initialize(world, nullptr);
+
+    levels::Score* scoreTemplate = levels::Score::create(kLevelScoreId, displayName(kLevelScoreId), true);
+    levels::ScheduleGate* gateTemplate =
+        levels::ScheduleGate::create(kLevelGateId, levels::Schedule::anyTimeUnlimited());
+    world->batchAddLevels(static_cast<int>(levelsCount), gateTemplate, scoreTemplate);
+}
+
+void SWLevelUp::addObserver(SWLevelUpObserver* observer) { observers[observer] = observer; }
+
+void SWLevelUp::removeObserver(SWLevelUpObserver* observer) { observers.erase(observer); }
+
+double SWLevelUp::getGlobalBestScore() {
+    levels::Score* score = globalScore();
+    return score != nullptr ? score->getRecord() : 0.0;
+}
+
+double SWLevelUp::getGlobalLastScore() {
+    levels::Score* score = globalScore();
+    return score != nullptr ? score->getLatest() : 0.0;
+}
+
+void SWLevelUp::setGlobalLastScore(double value, bool save) { setScore(globalScore(), value, save); }
+
+void SWLevelUp::forceOpenAllLevels() {
+    for (unsigned i = 0; i < levelsCount; ++i) {
+        levels::Level* level = levelAt(i);
+        if (level != nullptr && level->getGate() != nullptr) level->getGate()->forceOpen(true);
+    }
+    engine::log("%s All levels are force opened.", kTag);
+}
+
+void SWLevelUp::openLevel(unsigned index) {
+    if (!isValidIndex(index)) {
+        engine::log("%s openLevel call with incorrect level index.", kTag);
+        return;
+    }
+    levels::Level* level = levelAt(index);
+    if (level != nullptr && level->getGate() != nullptr) level->getGate()->forceOpen(true);
+}
+
+void SWLevelUp::onLevelStarted(unsigned index) {
+    if (!isValidIndex(index)) {
+        engine::log("%s onLevelStarted call with incorrect level index.", kTag);
+        return;
+    }
+    levels::Level* level = levelAt(index);
+    if (level != nullptr && level->start())
+        engine::log("%s Started level with index: %d.", kTag, static_cast<int>(index));
+    else
+        engine::log("%s Failed to start level with index: %d.", kTag, static_cast<int>(index));
+}
+
+void SWLevelUp::onLevelEnded(unsigned index, bool completed) {
+    if (!isValidIndex(index)) {
+        engine::log("%s onLevelEnded call with incorrect level index.", kTag);
+        return;
+    }
+    if (levels::Level* level = levelAt(index)) level->end(completed);
+    engine::log("%s Ended level with index: %d.", kTag, static_cast<int>(index));
+}
+
+double SWLevelUp::getLevelBestScore(unsigned index) {
+    if (!isValidIndex(index)) {
+        engine::log("%s getLevelBestScore call with incorrect level index.", kTag);
+        return 0.0;
+    }
+    levels::Score* score = levelScore(index);
+    return score != nullptr ? score->getRecord() : 0.0;
+}
+
+double SWLevelUp::getLevelLastScore(unsigned index) {
+    if (!isValidIndex(index)) {
+        engine::log("%s getLevelLastScore call with incorrect level index.", kTag);
+        return 0.0;
+    }
+    levels::Score* score = levelScore(index);
+    return score != nullptr ? score->getLatest() : 0.0;
+}
+
+void SWLevelUp::setLevelLastScore(unsigned index, double value, bool save) {
+    if (!isValidIndex(index)) {
+        engine::log("%s setLevelLastScore call with incorrect level index.", kTag);
+        return;
+    }
+    setScore(levelScore(index), value, save);
+}
+
+int SWLevelUp::getFastestPlayTime(int index) {
+    if (!isValidIndex(static_cast<unsigned>(index))) {
+        engine::log("%s getFastestTime call with incorrect level index.", kTag);
+        return 0;
+    }
+    levels::Level* level = levelAt(static_cast<unsigned>(index));
+    return level != nullptr ? level->getFastestDuration() : 0;
+}
+
+int SWLevelUp::getCurrentPlayTime(int index) {
+    if (!isValidIndex(static_cast<unsigned>(index))) {
+        engine::log("%s getLastTime call with incorrect level index.", kTag);
+        return 0;
+    }
+    levels::Level* level = levelAt(static_cast<unsigned>(index));
+    return level != nullptr ? level->getPlayDuration() : 0;
+}
+
+int SWLevelUp::getSlowestPlayTime(int index) {
+    if (!isValidIndex(static_cast<unsigned>(index))) {
+        engine::log("%s getSlowestTime call with incorrect level index.", kTag);
+        return 0;
+    }
+    levels::Level* level = levelAt(static_cast<unsigned>(index));
+    return level != nullptr ? level->getSlowestDuration() : 0;
+}
+
+}  // namespace qv

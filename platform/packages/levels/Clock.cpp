@@ -1,0 +1,30 @@
+#include "packages/levels/Clock.h"
+
+#include <sys/time.h>
+
+#include <utility>
+
+namespace levels {
+namespace {
+
+std::function<std::int64_t()>& clockSlot() {
+    static std::function<std::int64_t()> clock;
+    return clock;
+}
+
+}  // namespace
+
+std::int64_t wallClockMillis() {
+    timeval now{};
+    gettimeofday(&now, nullptr);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_usec / 1000;
+}
+
+std::int64_t nowMillis() {
+    const auto& clock = clockSlot();
+    return clock ? clock() : wallClockMillis();
+}
+
+void setClock(std::function<std::int64_t()> clock) { clockSlot() = std::move(clock); }
+
+}  // namespace levels

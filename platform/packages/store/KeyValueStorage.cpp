@@ -1,0 +1,28 @@
+#include "packages/store/KeyValueStorage.h"
+
+#include "engine/settings/SettingsStore.h"
+
+namespace store {
+namespace {
+
+std::string storeKey(const std::string& key) { return "store.kv." + key; }
+
+}  // namespace
+
+const char* const KeyValueStorage::kReferrerKey = "referrer";
+
+std::string KeyValueStorage::getValue(const std::string& key) {
+    return engine::SettingsStore::shared().getStringForKey(storeKey(key));
+}
+
+void KeyValueStorage::setValue(const std::string& key, const std::string& value) {
+    engine::SettingsStore::shared().setStringForKey(storeKey(key), value);
+    engine::SettingsStore::shared().flush();
+}
+
+void KeyValueStorage::deleteKey(const std::string& key) {
+    engine::SettingsStore::shared().removeKey(storeKey(key));
+    engine::SettingsStore::shared().flush();
+}
+
+}  // namespace store
