@@ -17,6 +17,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/Log.h"
+#include "engine/base/Ref.h"
 #include "engine/files/FileUtils.h"
 #include "engine/jni/JniHelper.h"
 #include "engine/resources/TextureCache.h"
@@ -108,6 +109,7 @@ void ServicesTest::SetUp() {
 }
 
 void ServicesTest::TearDown() {
+    engine::AutoreleasePool::current().clear();
     resetGameServices();
     engine::Director::getInstance()->reset();
     engine::TextureCache::shared().removeAllTextures();
