@@ -1,7 +1,8 @@
 #include "JavaTestSupport.h"
 
+#include "JavaSide.h"
+
 #include <cstdarg>
-#include <mutex>
 
 #include "engine/base/Log.h"
 #include "engine/jni/JniHelper.h"
@@ -16,17 +17,6 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace javatest {
 namespace {
-
-std::mutex g_outputMutex;
-std::string g_output;
-
-jint JNICALL capturePrint(FILE*, const char* format, va_list args) {
-    char buffer[2048];
-    int n = vsnprintf(buffer, sizeof buffer, format, args);
-    std::lock_guard<std::mutex> lock(g_outputMutex);
-    g_output += buffer;
-    return n;
-}
 
 // Clears the exception a support call raised so the test can go on, and reports it.
 void expectNoException(JNIEnv* e, const char* method) {
@@ -52,9 +42,9 @@ JvmEnvironment::JvmEnvironment(std::string classPath, bool bindNatives)
     : classPath(std::move(classPath)), bindNatives(bindNatives) {}
 
 void JvmEnvironment::SetUp() {
-    JNIEnv* e = nullptr;
-    JavaVM* vm = engine::createJavaVM(classPath, {"-Xcheck:jni"}, &e, &capturePrint);
+    JavaVM* vm = javaside::startJvm({"-Xcheck:jni"}, classPath);
     ASSERT_NE(vm, nullptr) << "could not create the JVM on " << classPath;
+    JNIEnv* e = env();
     if (bindNatives) {
         ASSERT_TRUE(qv::registerAdsNatives(e));
         ASSERT_TRUE(qv::registerHelperNatives(e));
@@ -67,57 +57,15 @@ void JvmEnvironment::TearDown() {
 
 JNIEnv* env() { return engine::JniHelper::getEnv(); }
 
-std::string jvmOutput() {
-    std::lock_guard<std::mutex> lock(g_outputMutex);
-    return g_output;
-}
+std::string jvmOutput() { return javaside::jvmOutput(); }
 
-void clearJvmOutput() {
-    std::lock_guard<std::mutex> lock(g_outputMutex);
-    g_output.clear();
-}
+void clearJvmOutput() { javaside::clearJvmOutput(); }
 
-std::vector<std::string> journal() {
-    std::vector<std::string> entries;
-    JNIEnv* e = env();
-    jclass journalClass = e->FindClass("com/zolk/desktop/Journal");
-    if (journalClass == nullptr) {
-        e->ExceptionClear();
-        return entries;  // no Java side on the class path: nothing can have been journaled
-    }
-    jmethodID read = e->GetStaticMethodID(journalClass, "entries", "()[Ljava/lang/String;");
-    auto list = static_cast<jobjectArray>(e->CallStaticObjectMethod(journalClass, read));
-    expectNoException(e, "Journal.entries");
-    if (list != nullptr) {
-        for (jsize i = 0; i < e->GetArrayLength(list); ++i) {
-            auto entry = static_cast<jstring>(e->GetObjectArrayElement(list, i));
-            entries.push_back(engine::JniHelper::toStdString(e, entry));
-            e->DeleteLocalRef(entry);
-        }
-        e->DeleteLocalRef(list);
-    }
-    e->DeleteLocalRef(journalClass);
-    return entries;
-}
+std::vector<std::string> journal() { return javaside::journal(); }
 
-void clearJournal() {
-    JNIEnv* e = env();
-    jclass journalClass = e->FindClass("com/zolk/desktop/Journal");
-    if (journalClass == nullptr) {
-        e->ExceptionClear();
-        return;
-    }
-    e->CallStaticVoidMethod(journalClass, e->GetStaticMethodID(journalClass, "clear", "()V"));
-    expectNoException(e, "Journal.clear");
-    e->DeleteLocalRef(journalClass);
-}
+void clearJournal() { javaside::clearJournal(); }
 
-void failNext(const std::string& call) {
-    JNIEnv* e = env();
-    jstring name = e->NewStringUTF(call.c_str());
-    callStaticVoid("com/zolk/desktop/Journal", "failNext", "(Ljava/lang/String;)V", name);
-    e->DeleteLocalRef(name);
-}
+void failNext(const std::string& call) { javaside::failNext(call); }
 
 void callStaticVoid(const char* className, const char* method, const char* signature, ...) {
     JNIEnv* e = env();

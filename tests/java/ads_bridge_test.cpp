@@ -5,6 +5,7 @@
 #include <mutex>
 #include <thread>
 
+#include "JavaSide.h"
 #include "JavaTestSupport.h"
 #include "extensions/qv_ads/android_lib/jni/Java_com_quorbvex_qvads_Ads.h"
 
@@ -209,7 +210,7 @@ TEST_F(AdsBridgeTest, AnInterstitialFromAJavaThreadIsAnnouncedThenDismissed) {
     r.heard = &heard;
     r.name = "app";
     ads->addObserver(&r);
-    javatest::callStaticVoid(kAds, "simulateInterstitial", "()V");
+    javaside::simulateInterstitial();
     EXPECT_EQ(heard.events, (std::vector<std::string>{"app.will", "app.dismiss"}));
     ASSERT_EQ(heard.threads.size(), 2u);
     EXPECT_NE(heard.threads[0], std::this_thread::get_id());

@@ -3,6 +3,7 @@
 
 #include <thread>
 
+#include "JavaSide.h"
 #include "JavaTestSupport.h"
 #include "extensions/qv_helper/qv_helper.h"
 
@@ -17,7 +18,7 @@ protected:
         javatest::JavaTest::TearDown();
     }
     bool pressButton(int button) {
-        return javatest::callStaticBool(kHelper, "simulateDialogButton", "(I)Z", jint(button));
+        return javaside::simulateDialogButton(button);
     }
     std::shared_ptr<qv::Helper> helper = qv::Helper::shared();
 };
