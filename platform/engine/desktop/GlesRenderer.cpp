@@ -221,7 +221,6 @@ unsigned GlesRenderer::upload(const Texture2D* constTexture) {
     gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     gl_.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->getPixelsWide(), texture->getPixelsHigh(), 0, GL_RGBA,
                      GL_UNSIGNED_BYTE, texture->getPixels().data());
-    batchTexture_ = 0;  // the binding changed under the batch
     texture->setRendererHandle(name);
     ownedTextures()[name] = texture;
     ++uploads_;

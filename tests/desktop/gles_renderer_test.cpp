@@ -1,0 +1,246 @@
+// The GLES2 renderer on Mesa, checked at known pixels of a 100 x 80 window.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "GlFixture.h"
+#include "TempFolder.h"
+#include "engine/desktop/PngWriter.h"
+#include "engine/resources/Texture2D.h"
+#include "engine/resources/TextureCache.h"
+
+using engine::AffineTransform;
+using engine::BlendFunc;
+using engine::Color4B;
+using engine::QuadCommand;
+using engine::Rect;
+using engine::Texture2D;
+using zolktest::isColour;
+
+namespace {
+
+// A picture from rows of RGBA pixels, top row first.
+Texture2D* picture(int width, int height, std::vector<unsigned char> rgba) {
+    return Texture2D::createWithPixels("test", width, height, std::move(rgba));
+}
+Texture2D* solid(unsigned char r, unsigned char g, unsigned char b, unsigned char a) {
+    return picture(2, 2, {r, g, b, a, r, g, b, a, r, g, b, a, r, g, b, a});
+}
+
+QuadCommand quadOf(const Texture2D* texture, const Rect& rect, const AffineTransform& transform = {}) {
+    QuadCommand quad;
+    quad.texture = texture;
+    quad.textureRect = Rect(0, 0, float(texture->getPixelsWide()), float(texture->getPixelsHigh()));
+    quad.rect = rect;
+    quad.transform = transform;
+    quad.blend = BlendFunc::alphaNonPremultiplied();
+    return quad;
+}
+
+AffineTransform translateScale(float tx, float ty, float s) { return {s, 0, 0, s, tx, ty}; }
+
+using GlesRendererTest = zolktest::GlWindowTest;
+
+TEST_F(GlesRendererTest, QuadsShowTheirPictureWhereTheTransformPutsThem) {
+    // 1 x 2 picture: red on top, green below; shown on a 10 x 10 quad moved to (20, 30) and scaled 2x.
+    Texture2D* stripes = picture(1, 2, {255, 0, 0, 255, 0, 255, 0, 255});
+    begin();
+    renderer().drawQuad(quadOf(stripes, Rect(0, 0, 10, 10), translateScale(20, 30, 2)));
+    finish();
+    EXPECT_TRUE(isColour(at(30, 46), 255, 0, 0));  // top quarter: the top row
+    EXPECT_TRUE(isColour(at(30, 34), 0, 255, 0));  // bottom quarter
+    EXPECT_TRUE(isColour(at(19, 40), 0, 0, 0));    // just outside, left
+    EXPECT_TRUE(isColour(at(41, 40), 0, 0, 0));    // just outside, right
+    EXPECT_TRUE(isColour(at(30, 51), 0, 0, 0));    // above
+
+    // A quarter turn clockwise (engine rotations are clockwise): the top row ends up on the right.
+    begin();
+    const float c = std::cos(-M_PI / 2), s = std::sin(-M_PI / 2);
+    const AffineTransform turn{c, s, -s, c, 50, 40};
+    renderer().drawQuad(quadOf(stripes, Rect(-10, -10, 20, 20), turn));
+    finish();
+    EXPECT_TRUE(isColour(at(55, 40), 255, 0, 0));
+    EXPECT_TRUE(isColour(at(44, 40), 0, 255, 0));
+    stripes->release();
+}
+
+TEST_F(GlesRendererTest, TextureRectTintAndOpacity) {
+    // 2 x 1 picture: white left, blue right; the quad shows the right pixel alone.
+    Texture2D* pair = picture(2, 1, {255, 255, 255, 255, 0, 0, 255, 255});
+    Texture2D* white = solid(255, 255, 255, 255);
+    begin();
+    QuadCommand right = quadOf(pair, Rect(0, 0, 40, 40));
+    right.textureRect = Rect(1, 0, 1, 1);
+    renderer().drawQuad(right);
+    QuadCommand tinted = quadOf(white, Rect(50, 0, 20, 20));
+    tinted.color = Color4B{255, 128, 0, 255};
+    renderer().drawQuad(tinted);
+    QuadCommand faded = quadOf(white, Rect(50, 40, 20, 20));
+    faded.color = Color4B{255, 255, 255, 128};
+    renderer().drawQuad(faded);
+    // Straight-alpha pictures under the premultiplied blend still cover by their alpha, not fully.
+    Texture2D* halfWhite = solid(255, 255, 255, 128);
+    QuadCommand premultiplied = quadOf(halfWhite, Rect(75, 40, 20, 20));
+    premultiplied.blend = BlendFunc::premultiplied();
+    renderer().drawQuad(premultiplied);
+    finish();
+    // Linear filtering blends towards the neighbour pixel near the rect's left edge; past its centre
+    // the quad is the right pixel alone.
+    EXPECT_TRUE(isColour(at(25, 5), 0, 0, 255));
+    EXPECT_TRUE(isColour(at(38, 35), 0, 0, 255));
+    EXPECT_TRUE(isColour(at(60, 10), 255, 128, 0));
+    EXPECT_TRUE(isColour(at(60, 50), 128, 128, 128));
+    EXPECT_TRUE(isColour(at(85, 50), 128, 128, 128));
+    pair->release();
+    white->release();
+    halfWhite->release();
+}
+
+TEST_F(GlesRendererTest, AdditiveQuadsAddUp) {
+    Texture2D* dimRed = solid(100, 0, 0, 255);
+    begin();
+    QuadCommand spark = quadOf(dimRed, Rect(10, 10, 30, 30));
+    spark.blend = BlendFunc::additive();
+    renderer().drawQuad(spark);
+    spark.rect = Rect(20, 20, 30, 30);
+    renderer().drawQuad(spark);
+    finish();
+    EXPECT_TRUE(isColour(at(15, 15), 100, 0, 0));
+    EXPECT_TRUE(isColour(at(30, 30), 200, 0, 0));
+    dimRed->release();
+}
+
+TEST_F(GlesRendererTest, ClippingShowsContentOnlyWhereTheStencilIsOpaqueEnough) {
+    // Stencil picture: opaque left column, alpha 100 right column, stretched over 0..80 x 0..80.
+    Texture2D* stencil = picture(2, 1, {255, 255, 255, 255, 255, 255, 255, 100});
+    Texture2D* red = solid(255, 0, 0, 255);
+    struct Case {
+        float threshold;
+        bool rightShows;
+    } cases[] = {{0.9f, false}, {0.2f, true}, {1.0f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.threshold);
+        begin();
+        renderer().beginClip(c.threshold);
+        renderer().drawQuad(quadOf(stencil, Rect(0, 0, 80, 80)));
+        renderer().beginClipContent();
+        renderer().drawQuad(quadOf(red, Rect(0, 0, 100, 80)));
+        renderer().endClip();
+        finish();
+        EXPECT_TRUE(isColour(at(10, 40), 255, 0, 0));  // opaque part: content shows
+        EXPECT_TRUE(isColour(at(70, 40), c.rightShows ? 255 : 0, 0, 0));
+        EXPECT_TRUE(isColour(at(90, 40), 0, 0, 0));  // beyond the stencil's quad
+    }
+    stencil->release();
+    red->release();
+}
+
+TEST_F(GlesRendererTest, NestedClipsIntersectAndUnwind) {
+    Texture2D* white = solid(255, 255, 255, 255);
+    Texture2D* green = solid(0, 255, 0, 255);
+    begin();
+    renderer().beginClip(0.5f);
+    renderer().drawQuad(quadOf(white, Rect(0, 0, 50, 80)));  // left half
+    renderer().beginClipContent();
+    renderer().beginClip(0.5f);
+    renderer().drawQuad(quadOf(white, Rect(0, 40, 100, 40)));  // top half
+    renderer().beginClipContent();
+    renderer().drawQuad(quadOf(green, Rect(0, 0, 100, 80)));
+    renderer().endClip();
+    QuadCommand blue = quadOf(white, Rect(0, 0, 100, 40));
+    blue.color = Color4B{0, 0, 255, 255};
+    renderer().drawQuad(blue);  // back in the outer region: bottom left only
+    renderer().endClip();
+    QuadCommand red = quadOf(white, Rect(90, 0, 10, 10));
+    red.color = Color4B{255, 0, 0, 255};
+    renderer().drawQuad(red);  // no region open: anywhere
+    finish();
+    EXPECT_TRUE(isColour(at(20, 60), 0, 255, 0));
+    EXPECT_TRUE(isColour(at(70, 60), 0, 0, 0));
+    EXPECT_TRUE(isColour(at(20, 20), 0, 0, 255));
+    EXPECT_TRUE(isColour(at(70, 20), 0, 0, 0));
+    EXPECT_TRUE(isColour(at(95, 5), 255, 0, 0));
+    white->release();
+    green->release();
+}
+
+TEST_F(GlesRendererTest, SolidRectsAndUniformColourGeometry) {
+    Texture2D* white = solid(255, 255, 255, 255);
+    begin();
+    renderer().drawQuad(quadOf(white, Rect(0, 0, 100, 80)));
+    // The fade's black layer at half strength over the top half.
+    renderer().drawSolidRect(Rect(0, 40, 100, 40), Color4B{0, 0, 0, 128});
+    // A triangle of (0,0) (1,0) (0,1) under a model-view of scale 20 and offset (10, 5).
+    renderer().pushMatrix();
+    engine::Mat4 modelView;
+    modelView.m[0] = modelView.m[5] = 20.0f;
+    modelView.m[12] = 10.0f;
+    modelView.m[13] = 5.0f;
+    renderer().loadMatrix(modelView);
+    renderer().drawVertices(engine::PrimitiveMode::Triangles, {{0, 0}, {1, 0}, {0, 1}}, engine::Color4F{1, 0, 1, 1});
+    renderer().popMatrix();
+    // The same points after the pop land untransformed: a line along the bottom row.
+    renderer().drawVertices(engine::PrimitiveMode::Lines, {{50, 0.5f}, {100, 0.5f}}, engine::Color4F{0, 0, 1, 1});
+    finish();
+    EXPECT_TRUE(isColour(at(50, 60), 127, 127, 127, 4));
+    EXPECT_TRUE(isColour(at(50, 20), 255, 255, 255));
+    EXPECT_TRUE(isColour(at(13, 8), 255, 0, 255));
+    EXPECT_TRUE(isColour(at(25, 20), 255, 255, 255));  // beyond the hypotenuse
+    EXPECT_TRUE(isColour(at(75, 0), 0, 0, 255));
+    EXPECT_EQ(renderer().matrixDepth(), 1u);
+    white->release();
+}
+
+TEST_F(GlesRendererTest, BatchesQuadsOfOneTextureIntoOneDrawCall) {
+    Texture2D* white = solid(255, 255, 255, 255);
+    Texture2D* other = solid(255, 0, 0, 255);
+    begin();
+    for (int i = 0; i < 50; ++i) renderer().drawQuad(quadOf(white, Rect(float(i), 0, 1, 1)));
+    renderer().drawQuad(quadOf(other, Rect(0, 50, 5, 5)));
+    finish();
+    EXPECT_EQ(renderer().drawCallsLastFrame(), 2);
+    white->release();
+    other->release();
+}
+
+TEST_F(GlesRendererTest, TexturesAreUploadedOnceWhenTheCacheTakesThem) {
+    zolktest::TempFolder folder;
+    const std::string early = folder.file("early.png"), late = folder.file("late.png");
+    std::vector<unsigned char> yellow(4 * 4 * 4, 255);
+    for (std::size_t i = 2; i < yellow.size(); i += 4) yellow[i] = 0;
+    ASSERT_TRUE(engine::writePng(early, yellow, 4, 4));
+    ASSERT_TRUE(engine::writePng(late, yellow, 4, 4));
+    auto& cache = engine::TextureCache::shared();
+
+    // Held before the renderer attaches: uploaded at attaching.
+    view_->release();
+    view_ = nullptr;
+    Texture2D* first = cache.addImage(early);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getRendererHandle(), 0u);
+    SetUp();
+    EXPECT_NE(first->getRendererHandle(), 0u);
+    EXPECT_EQ(renderer().uploadCount(), 1);
+
+    Texture2D* second = cache.addImage(late);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(renderer().uploadCount(), 2);
+    begin();
+    renderer().drawQuad(quadOf(second, Rect(0, 0, 50, 50)));
+    renderer().drawQuad(quadOf(first, Rect(50, 0, 50, 50)));
+    finish();
+    EXPECT_EQ(renderer().uploadCount(), 2);
+    EXPECT_TRUE(isColour(at(25, 25), 255, 255, 0));
+    EXPECT_TRUE(isColour(at(75, 25), 255, 255, 0));
+
+    // Dropping the last reference frees the GL copy.
+    engine::GlesApi gl;
+    ASSERT_TRUE(gl.load([](const char* name) { return SDL_GL_GetProcAddress(name); }));
+    const unsigned handle = second->getRendererHandle();
+    EXPECT_TRUE(gl.glIsTexture(handle));
+    cache.removeTextureForKey(late);
+    EXPECT_FALSE(gl.glIsTexture(handle));
+    cache.removeAllTextures();
+}
+
+}  // namespace
