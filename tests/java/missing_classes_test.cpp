@@ -1,4 +1,5 @@
-// A JVM without the app's classes: every bridge does nothing and answers 0, 0.0 or false.
+// A JVM without the app's classes, or with classes that lack the methods (ZOLK_HOLLOW_CLASSES):
+// every bridge does nothing and answers 0, 0.0 or false.
 #include <gtest/gtest.h>
 
 #include "JavaTestSupport.h"
@@ -10,10 +11,16 @@
 
 namespace {
 
+#if ZOLK_HOLLOW_CLASSES
+const char* const kMissing = "static method not found: ";
+#else
+const char* const kMissing = "class not found: ";
+#endif
+
 class MissingClassesTest : public javatest::JavaTest {
 protected:
     void expectOnlyClassNotFound(const char* className, size_t calls) {
-        EXPECT_EQ(javatest::logLinesWith(std::string("class not found: ") + className).size(), calls);
+        EXPECT_EQ(javatest::logLinesWith(std::string(kMissing) + className).size(), calls);
         EXPECT_EQ(engine::LogCapture::lines().size(), calls);
     }
 };
@@ -78,11 +85,18 @@ TEST_F(MissingClassesTest, NativeUtilsDoesNothing) {
     expectOnlyClassNotFound("com/social/utils/NativeUtils", 13);
 }
 
+#if ZOLK_HOLLOW_CLASSES
+TEST_F(MissingClassesTest, TheKitsNativesStillBind) {
+    EXPECT_TRUE(qv::registerAdsNatives(javatest::env()));
+    EXPECT_TRUE(qv::registerHelperNatives(javatest::env()));
+}
+#else
 TEST_F(MissingClassesTest, TheKitsNativesCannotBeBound) {
     EXPECT_FALSE(qv::registerAdsNatives(javatest::env()));
     EXPECT_FALSE(qv::registerHelperNatives(javatest::env()));
     EXPECT_EQ(javatest::logLinesWith("not found; its native").size(), 2u);
 }
+#endif
 
 TEST_F(MissingClassesTest, ANetworkRecordOfTheRightTypeNeverStops) {
     qv::AdMobParams adMob("a", "b");
