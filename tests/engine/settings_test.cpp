@@ -209,6 +209,7 @@ TEST(SettingsFile, RejectsEveryDamagedForm) {
         // Well sealed, yet wrong inside.
         sealed("9 1\na1\n", 1),             // a record that runs past the end
         sealed("1 1\na1\n1 1\na2\n", 2),  // the same key twice
+        sealed("1 1\nb1\n1 1\na2\n", 2),  // keys out of order
         sealed("1 1\na1\n", 2),            // fewer records than the trailer counts
         sealed("x 1\na1\n", 1),            // a length that is not a number
     };

@@ -25,10 +25,12 @@ std::uint32_t checksum(std::string_view bytes) {
     return static_cast<std::uint32_t>(crc);
 }
 
-// Reads a decimal number ending with `stop` from the front of `in`.
+// Reads a decimal number ending with `stop` from the front of `in`. Only the form serializeSettings()
+// writes is taken (no leading zeros), so a file has one spelling.
 bool takeNumber(std::string_view& in, char stop, std::size_t& value) {
     const char* begin = in.data();
     const char* end = in.data() + in.size();
+    if (in.size() >= 2 && in[0] == '0' && in[1] != stop) return false;
     auto [ptr, ec] = std::from_chars(begin, end, value);
     if (ec != std::errc() || ptr == begin || ptr == end || *ptr != stop) return false;
     in.remove_prefix(static_cast<std::size_t>(ptr - begin) + 1);
@@ -71,6 +73,9 @@ bool parseSettings(std::string_view bytes, std::map<std::string, std::string>& o
     if (!takeNumber(trailer, ' ', count)) return fail(error, "bad trailer");
     if (trailer.size() != 9 || trailer[8] != '\n') return fail(error, "bad trailer");
     std::uint32_t stored = 0;
+    for (int i = 0; i < 8; ++i)
+        if (std::string_view("0123456789abcdef").find(trailer[i]) == std::string_view::npos)
+            return fail(error, "bad trailer");
     auto [ptr, ec] = std::from_chars(trailer.data(), trailer.data() + 8, stored, 16);
     if (ec != std::errc() || ptr != trailer.data() + 8) return fail(error, "bad trailer");
     if (stored != checksum(bytes.substr(0, trailerAt))) return fail(error, "checksum mismatch");
@@ -86,8 +91,9 @@ bool parseSettings(std::string_view bytes, std::map<std::string, std::string>& o
             return fail(error, "record runs past the end");
         if (body[keySize + valueSize] != '\n') return fail(error, "bad record end");
         std::string key(body.substr(0, keySize));
-        if (!values.emplace(std::move(key), std::string(body.substr(keySize, valueSize))).second)
-            return fail(error, "duplicate key");
+        // Written in key order: anything else (a repeated key too) was not written by us.
+        if (!values.empty() && !(values.rbegin()->first < key)) return fail(error, "records out of order");
+        values.emplace_hint(values.end(), std::move(key), std::string(body.substr(keySize, valueSize)));
         body.remove_prefix(keySize + valueSize + 1);
     }
     if (values.size() != count) return fail(error, "record count mismatch");

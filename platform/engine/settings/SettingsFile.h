@@ -6,7 +6,7 @@
 
 namespace engine {
 
-/// The settings file's bytes: a header line, one length-prefixed record per key, and a trailer with the
+/// The settings file's bytes: a header line, one length-prefixed record per key in key order, and a trailer with the
 /// record count and a CRC-32 of everything before it, so a torn or altered file is told apart from a
 /// good one. Keys and values are any bytes.
 std::string serializeSettings(const std::map<std::string, std::string>& values);

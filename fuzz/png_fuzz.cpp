@@ -1,0 +1,15 @@
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/resources/PngDecoder.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    engine::DecodedImage image;
+    if (engine::decodePng(data, size, image)) {
+        if (image.width <= 0 || image.height <= 0 || image.width > engine::kMaxPictureSide ||
+            image.height > engine::kMaxPictureSide ||
+            image.rgba.size() != std::size_t(image.width) * std::size_t(image.height) * 4)
+            __builtin_trap();
+    }
+    return 0;
+}
