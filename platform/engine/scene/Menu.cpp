@@ -25,8 +25,8 @@ Menu::~Menu() {
 bool Menu::init() {
     if (!Layer::init()) return false;
     const Size win = Director::getInstance()->getWinSize();
+    // Anchor (0, 0): the position names where the menu's origin goes.
     setPosition(win.width / 2, win.height / 2);
-    anchor_ = Vec2(0.5f, 0.5f);
     cascadeColor_ = true;
     cascadeOpacity_ = true;
     listener_ = EventListenerTouchOneByOne::create();

@@ -24,6 +24,8 @@ struct Scheduler::TimerEntry {
 };
 
 namespace {
+// Same slack as the actions': a 0.05 s timer at 60 Hz fires on frame 3.
+constexpr double kEndSlack = 1e-6;
 bool targetRuns(const Node* target) { return target == nullptr || target->isRunning(); }
 }  // namespace
 
@@ -115,9 +117,9 @@ void Scheduler::update(float dt) {
         if (entry->dead || !targetRuns(entry->target)) continue;
         entry->elapsed += dt;
         if (entry->waitingDelay) {
-            if (entry->elapsed < entry->delay) continue;
+            if (entry->elapsed + kEndSlack < entry->delay) continue;
             entry->waitingDelay = false;
-        } else if (entry->elapsed < entry->interval) {
+        } else if (entry->elapsed + kEndSlack < entry->interval) {
             continue;
         }
         const float elapsed = float(entry->elapsed);

@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/scene/ActionEase.h"
+#include "engine/scene/ActionInstant.h"
+#include "engine/scene/ActionInterval.h"
+#include "engine/scene/Animation.h"
+#include "engine/scene/Sprite.h"
+#include "scene_fixture_test.h"
+
+namespace {
+
+using namespace engine;
+using scenetest::SceneTest;
+
+class Actions : public SceneTest {
+protected:
+    Node* runningNode() {
+        Node* node = Node::create();
+        Scene* scene = Director::getInstance()->getRunningScene();
+        (scene != nullptr ? scene : runScene())->addChild(node);
+        return node;
+    }
+};
+
+TEST_F(Actions, EaseOutMoveReachesItsKnownPositions) {
+    // 0.5 s with exponential ease-out: 1 - 2^(-10 t / 0.5) of the way.
+    Node* node = runningNode();
+    node->runAction(EaseExponentialOut::create(MoveBy::create(0.5f, Vec2(400, -100))));
+    const struct { int frame; float fraction; } marks[] = {{6, 0.75f}, {15, 0.96875f}, {30, 1.0f}};
+    int done = 0;
+    for (const auto& mark : marks) {
+        frames(mark.frame - done);
+        done = mark.frame;
+        SCOPED_TRACE(mark.frame);
+        EXPECT_NEAR(node->x(), 400 * mark.fraction, 0.01);
+        EXPECT_NEAR(node->y(), -100 * mark.fraction, 0.01);
+    }
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(Actions, EaseInStartsSlowAndEndsExactly) {
+    Node* node = runningNode();
+    node->runAction(EaseExponentialIn::create(MoveBy::create(0.5f, Vec2(-300, 0))));
+    frames(15);  // half way: 2^-5 of the distance
+    EXPECT_NEAR(node->x(), -300 / 32.0, 0.01);
+    frames(15);
+    EXPECT_FLOAT_EQ(node->x(), -300);
+}
+
+TEST_F(Actions, MenuTimelineCallsLandOnTheirFrames) {
+    // Delay 1.0 s, call, 0.5 s eased slide, call: at 60 Hz the calls come on frames 60 and 90.
+    Node* item = runningNode();
+    item->setContentSize({400, 100});
+    item->setAnchorPoint({1, 1});
+    std::vector<unsigned> callFrames;
+    auto mark = [&] { callFrames.push_back(Director::getInstance()->getTotalFrames() + 1); };
+    item->runAction(Sequence::create({DelayTime::create(1.0f), CallFunc::create(mark),
+                                      EaseExponentialOut::create(MoveBy::create(0.5f, Vec2(item->sw(), 0))),
+                                      CallFunc::create(mark)}));
+    frames(59);
+    EXPECT_TRUE(callFrames.empty());
+    EXPECT_FLOAT_EQ(item->x(), 0);
+    frames(1);
+    ASSERT_EQ(callFrames, (std::vector<unsigned>{60}));
+    frames(29);
+    EXPECT_EQ(callFrames.size(), 1u);
+    EXPECT_GT(item->x(), 399);
+    frames(1);
+    EXPECT_EQ(callFrames, (std::vector<unsigned>{60, 90}));
+    EXPECT_FLOAT_EQ(item->x(), 400);
+    EXPECT_FLOAT_EQ(item->getLeftEdge(), 0);
+}
+
+TEST_F(Actions, SequenceCarriesLeftoverTimeIntoTheNextStep) {
+    // A 0.025 s delay ends 1/120 s into frame 2; the move gets that remainder in the same frame.
+    Node* node = runningNode();
+    node->runAction(Sequence::create({DelayTime::create(0.025f), MoveBy::create(0.1f, Vec2(120, 0))}));
+    frames(2);
+    EXPECT_NEAR(node->x(), 120 * ((2.0 / 60 - 0.025) / 0.1), 0.01);
+    frames(5);
+    EXPECT_NEAR(node->x(), 120 * ((7.0 / 60 - 0.025) / 0.1), 0.01);
+}
+
+TEST_F(Actions, RepeatForeverKeepsTurning) {
+    Node* node = runningNode();
+    node->runAction(RepeatForever::create(RotateBy::create(1.0f, 360)));
+    Node* other = Node::create();
+    Director::getInstance()->getRunningScene()->addChild(other);
+    other->runAction(RepeatForever::create(RotateBy::create(1.0f, -360)));
+    frames(90);
+    EXPECT_NEAR(node->getRotation(), 540, 0.01);
+    EXPECT_NEAR(other->getRotation(), -540, 0.01);
+    frames(150);
+    EXPECT_NEAR(node->getRotation(), 4 * 360, 0.01);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+}
+
+TEST_F(Actions, NothingAdvancesWhilePausedOrNotRunning) {
+    Node* node = runningNode();
+    node->runAction(MoveBy::create(1.0f, Vec2(60, 0)));
+    int updates = 0;
+    int timers = 0;
+    struct Updating : Node {
+        int* count;
+        explicit Updating(int* c) : count(c) {}
+        void update(float) override { ++*count; }
+    };
+    auto* updating = new Updating(&updates);
+    updating->autorelease();
+    Director::getInstance()->getRunningScene()->addChild(updating);
+    updating->scheduleUpdate();
+    updating->scheduleOnce([&](float) { ++timers; }, 0.05f, "t");
+
+    Director::getInstance()->pause();
+    frames(30);
+    EXPECT_FLOAT_EQ(node->x(), 0);
+    EXPECT_EQ(updates, 0);
+    EXPECT_EQ(timers, 0);
+    EXPECT_EQ(renderer_.framesDrawn(), 30);  // paused frames still draw
+
+    Director::getInstance()->resume();
+    frames(30);
+    EXPECT_NEAR(node->x(), 30, 0.01);
+    EXPECT_EQ(updates, 30);
+    EXPECT_EQ(timers, 1);
+
+    // Off the scene: frozen, and it goes on where it stopped once back.
+    node->retain();
+    node->removeFromParentAndCleanup(false);
+    frames(30);
+    EXPECT_NEAR(node->x(), 30, 0.01);
+    Director::getInstance()->getRunningScene()->addChild(node);
+    node->release();
+    frames(30);
+    EXPECT_NEAR(node->x(), 60, 0.01);
+}
+
+TEST_F(Actions, ActionsOfANodeThatNeverRanWaitForIt) {
+    Node* node = Node::create();
+    node->retain();
+    node->runAction(MoveTo::create(0.5f, Vec2(10, 20)));
+    runScene();
+    frames(40);
+    EXPECT_FLOAT_EQ(node->x(), 0);
+    Director::getInstance()->getRunningScene()->addChild(node);
+    frames(30);
+    EXPECT_EQ(node->getPosition(), Vec2(10, 20));
+    node->release();
+}
+
+TEST_F(Actions, StoppedLoopRunsNoFrameAtAll) {
+    Node* node = runningNode();
+    node->runAction(MoveBy::create(1.0f, Vec2(60, 0)));
+    Director::getInstance()->stopAnimation();
+    frames(10);
+    EXPECT_EQ(renderer_.framesDrawn(), 0);
+    EXPECT_FLOAT_EQ(node->x(), 0);
+    Director::getInstance()->startAnimation();
+    frames(10);
+    EXPECT_EQ(renderer_.framesDrawn(), 10);
+    EXPECT_NEAR(node->x(), 10, 0.01);
+}
+
+TEST_F(Actions, OneShotTimerFiresOnceAfterItsDelay) {
+    Node* node = runningNode();
+    std::vector<unsigned> fired;
+    node->scheduleOnce([&](float) { fired.push_back(Director::getInstance()->getTotalFrames() + 1); }, 0.05f, "end");
+    frames(2);
+    EXPECT_TRUE(fired.empty());
+    frames(1);
+    EXPECT_EQ(fired, (std::vector<unsigned>{3}));
+    frames(20);
+    EXPECT_EQ(fired.size(), 1u);
+    EXPECT_FALSE(node->isScheduled("end"));
+
+    // Scheduling the same key again starts the wait anew.
+    node->scheduleOnce([&](float) { fired.push_back(Director::getInstance()->getTotalFrames() + 1); }, 0.05f, "end");
+    frames(2);
+    node->scheduleOnce([&](float) { fired.push_back(Director::getInstance()->getTotalFrames() + 1); }, 0.05f, "end");
+    frames(10);
+    EXPECT_EQ(fired, (std::vector<unsigned>{3, 28}));
+}
+
+TEST_F(Actions, UpdateGetsTheFrameStep) {
+    std::vector<float> steps;
+    struct Updating : Node {
+        std::vector<float>* steps;
+        void update(float dt) override { steps->push_back(dt); }
+    };
+    auto* node = new Updating();
+    node->steps = &steps;
+    node->autorelease();
+    runScene()->addChild(node);
+    node->scheduleUpdate();
+    Director::getInstance()->setAnimationInterval(1.0 / 30);
+    frames(2);
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_FLOAT_EQ(steps[0], 1.0f / 30);
+}
+
+TEST_F(Actions, FadeThenRemoveSelfFreesTheNode) {
+    struct Counted : Node {
+        int* gone;
+        ~Counted() override { ++*gone; }
+    };
+    int gone = 0;
+    auto* node = new Counted();
+    node->gone = &gone;
+    node->autorelease();
+    runScene()->addChild(node);
+    node->runAction(Sequence::create({FadeOut::create(0.5f), RemoveSelf::create()}));
+    frames(15);
+    EXPECT_NEAR(node->getOpacity(), 128, 1);
+    frames(14);
+    EXPECT_EQ(gone, 0);
+    frames(1);
+    EXPECT_EQ(gone, 1);
+    EXPECT_EQ(Director::getInstance()->getRunningScene()->getChildrenCount(), 0u);
+}
+
+TEST_F(Actions, CallThatStopsItsOwnSequenceEndsIt) {
+    Node* node = runningNode();
+    int after = 0;
+    node->runAction(Sequence::create({CallFunc::create([node] { node->stopAllActions(); }),
+                                      CallFunc::create([&] { ++after; })}));
+    frames(3);
+    EXPECT_EQ(after, 0);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(Actions, AnimateShowsEachFrameForItsDelay) {
+    std::vector<std::string> names;
+    Animation* animation = Animation::create();
+    for (int i = 1; i <= 5; ++i) {
+        names.push_back(picture("splat" + std::to_string(i) + ".png", 10 * i, 10));
+        animation->addSpriteFrameWithFile(names.back());
+    }
+    animation->addSpriteFrameWithFile("missing.png");
+    EXPECT_EQ(animation->getFrames().size(), 5u);
+    animation->setDelayPerUnit(0.06f);
+    Sprite* sprite = Sprite::create(names[0]);
+    sprite->retain();
+    runScene()->addChild(sprite);
+    sprite->runAction(Sequence::create({Animate::create(animation), RemoveSelf::create()}));
+    std::vector<float> widths;
+    for (int i = 0; i < 18; ++i) {
+        frames(1);
+        widths.push_back(sprite->getContentSize().width);
+    }
+    // 0.06 s is 3.6 frames: frame k shows picture floor(k / 3.6).
+    EXPECT_EQ(widths, (std::vector<float>{10, 10, 10, 20, 20, 20, 20, 30, 30, 30, 40, 40, 40, 40, 50, 50, 50, 50}));
+    // The removal follows in the frame the animation ends.
+    EXPECT_EQ(sprite->getParent(), nullptr);
+    sprite->release();
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/scene/Layer.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
+#include "scene_fixture_test.h"
+
+namespace {
+
+using engine::Node;
+using engine::Vec2;
+using scenetest::SceneTest;
+
+struct MeasureCase {
+    const char* name;
+    Vec2 anchor;
+    float scaleX, scaleY;
+    // expected
+    float sw, sh, ax, ay, left, bottom, right, top;
+};
+
+// A 200 x 100 node at (50, 70).
+const MeasureCase kMeasureCases[] = {
+    {"anchor 0 adds the full width", {0, 0}, 1, 1, 200, 100, 0, 0, 50, 70, 250, 170},
+    {"negative anchor counts as 0 for right and top", {-0.5f, -1}, 1, 1, 200, 100, -100, -100, 150, 170, 250, 170},
+    {"anchor 1 puts the right edge on x", {1, 1}, 1, 1, 200, 100, 200, 100, -150, -30, 50, 70},
+    {"centre anchor", {0.5f, 0.5f}, 1, 1, 200, 100, 100, 50, -50, 20, 150, 120},
+    {"half scale halves the scaled width", {0.5f, 0.5f}, 0.5f, 0.5f, 100, 50, 50, 25, 0, 45, 100, 95},
+    {"separate axis scales", {1, 0}, 0.25f, 2, 50, 200, 50, 0, 0, 70, 50, 270},
+};
+
+TEST(NodeMeasures, EdgesAndScaledSizesFollowAnchorAndScale) {
+    for (const MeasureCase& c : kMeasureCases) {
+        SCOPED_TRACE(c.name);
+        Node* node = Node::create();
+        node->setContentSize({200, 100});
+        node->xy(50, 70);
+        node->setAnchorPoint(c.anchor);
+        node->setScaleX(c.scaleX);
+        node->setScaleY(c.scaleY);
+        node->setRotation(30);  // rotation is ignored by every measure
+        EXPECT_FLOAT_EQ(node->w(), 200);
+        EXPECT_FLOAT_EQ(node->h(), 100);
+        EXPECT_FLOAT_EQ(node->sw(), c.sw);
+        EXPECT_FLOAT_EQ(node->sh(), c.sh);
+        EXPECT_FLOAT_EQ(node->ax(), c.ax);
+        EXPECT_FLOAT_EQ(node->ay(), c.ay);
+        EXPECT_FLOAT_EQ(node->getLeftEdge(), c.left);
+        EXPECT_FLOAT_EQ(node->getBottomEdge(), c.bottom);
+        EXPECT_FLOAT_EQ(node->getRightEdge(), c.right);
+        EXPECT_FLOAT_EQ(node->getTopEdge(), c.top);
+    }
+    engine::AutoreleasePool::current().clear();
+}
+
+TEST(NodeMeasures, PositionSettersGoThroughTheNodesSetters) {
+    // A node that overrides the x and y setters sees the measures' writes.
+    struct Watched : Node {
+        std::vector<char> calls;
+        void setPositionX(float v) override { calls.push_back('x'); Node::setPositionX(v); }
+        void setPositionY(float v) override { calls.push_back('y'); Node::setPositionY(v); }
+        void setPosition(const Vec2& p) override { calls.push_back('p'); Node::setPosition(p); }
+    };
+    Watched node;
+    node.x(3);
+    node.y(4);
+    node.xy(5, 6);
+    EXPECT_EQ(node.calls, (std::vector<char>{'x', 'y', 'p'}));
+    EXPECT_FLOAT_EQ(node.x(), 5);
+    EXPECT_FLOAT_EQ(node.y(), 6);
+}
+
+class NodeTree : public SceneTest {};
+
+TEST_F(NodeTree, RunningStateFollowsTheScene) {
+    Node* child = Node::create();
+    Node* grandchild = Node::create();
+    child->addChild(grandchild);
+    EXPECT_FALSE(child->isRunning());
+    engine::Scene* scene = runScene();
+    scene->addChild(child);
+    EXPECT_TRUE(child->isRunning());
+    EXPECT_TRUE(grandchild->isRunning());
+    child->retain();
+    child->removeFromParent();
+    EXPECT_FALSE(child->isRunning());
+    EXPECT_FALSE(grandchild->isRunning());
+    EXPECT_EQ(child->getParent(), nullptr);
+    child->release();
+}
+
+TEST_F(NodeTree, ChildrenDrawInZOrderThenOrderOfAddition) {
+    engine::Scene* scene = runScene();
+    const std::string pic = picture("p.png", 4, 4);
+    std::vector<engine::Sprite*> sprites;
+    const int zs[] = {2, 0, -1, 0, 2};
+    for (int i = 0; i < 5; ++i) {
+        engine::Sprite* s = engine::Sprite::create(pic);
+        ASSERT_NE(s, nullptr);
+        s->setTag(i);
+        scene->addChild(s, zs[i]);
+        sprites.push_back(s);
+    }
+    frames(1);
+    std::vector<int> drawn;
+    for (const auto& q : renderer_.quads()) drawn.push_back(static_cast<const Node*>(q.node)->getTag());
+    EXPECT_EQ(drawn, (std::vector<int>{2, 1, 3, 0, 4}));
+
+    // Raising a z-order moves it to the top.
+    sprites[2]->setLocalZOrder(5);
+    frames(1);
+    drawn.clear();
+    for (const auto& q : renderer_.quads()) drawn.push_back(static_cast<const Node*>(q.node)->getTag());
+    EXPECT_EQ(drawn, (std::vector<int>{1, 3, 0, 4, 2}));
+}
+
+TEST_F(NodeTree, BadChildrenAreRefusedWithALogLine) {
+    Node* parent = Node::create();
+    Node* other = Node::create();
+    Node* child = Node::create();
+    parent->addChild(nullptr);
+    EXPECT_EQ(engine::LogCapture::count("Assert failed: Argument must be non-nil"), 1);
+    parent->addChild(child);
+    other->addChild(child);
+    EXPECT_EQ(child->getParent(), parent);
+    EXPECT_EQ(other->getChildrenCount(), 0u);
+    EXPECT_EQ(engine::LogCapture::count("child already added"), 1);
+    parent->addChild(parent);
+    EXPECT_EQ(parent->getChildrenCount(), 1u);
+}
+
+TEST_F(NodeTree, TransformsTurnClockwiseAboutTheAnchor) {
+    Node* parent = Node::create();
+    parent->setPosition(100, 200);
+    parent->setScale(2);
+    Node* child = Node::create();
+    child->setContentSize({10, 10});
+    child->setAnchorPoint({0.5f, 0.5f});
+    child->setPosition(10, 0);
+    child->setRotation(90);
+    parent->addChild(child);
+    // The child's centre sits at its position; its local +x axis points down after a clockwise quarter turn.
+    const Vec2 centre = child->convertToWorldSpace({5, 5});
+    EXPECT_NEAR(centre.x, 120, 1e-4);
+    EXPECT_NEAR(centre.y, 200, 1e-4);
+    const Vec2 right = child->convertToWorldSpace({10, 5});
+    EXPECT_NEAR(right.x, 120, 1e-4);
+    EXPECT_NEAR(right.y, 190, 1e-4);
+    const Vec2 back = child->convertToNodeSpace(right);
+    EXPECT_NEAR(back.x, 10, 1e-4);
+    EXPECT_NEAR(back.y, 5, 1e-4);
+}
+
+TEST_F(NodeTree, AutoreleasePoolFreesWhatNobodyKeptAtTheEndOfTheFrame) {
+    struct Counted : Node {
+        explicit Counted(int* gone) : gone_(gone) {}
+        ~Counted() override { ++*gone_; }
+        int* gone_;
+    };
+    runScene();
+    int gone = 0;
+    auto* loose = new Counted(&gone);
+    loose->autorelease();
+    auto* kept = new Counted(&gone);
+    kept->autorelease();
+    engine::Director::getInstance()->getRunningScene()->addChild(kept);
+    EXPECT_EQ(gone, 0);
+    frames(1);
+    EXPECT_EQ(gone, 1);
+    EXPECT_EQ(kept->getReferenceCount(), 1u);
+    kept->removeFromParent();
+    EXPECT_EQ(gone, 2);
+}
+
+TEST_F(NodeTree, LayerAndSceneCoverTheWindow) {
+    engine::Layer* layer = engine::Layer::create();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getContentSize(), engine::Size(720, 1280));
+    EXPECT_EQ(engine::Scene::create()->getContentSize(), engine::Size(720, 1280));
+}
+
+TEST_F(NodeTree, SpriteTakesThePictureSizeAndCanChangeIt) {
+    engine::Sprite* sprite = engine::Sprite::create(picture("a.png", 30, 20));
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getContentSize(), engine::Size(30, 20));
+    EXPECT_EQ(sprite->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    EXPECT_TRUE(sprite->setTexture(picture("b.png", 8, 64)));
+    EXPECT_EQ(sprite->getContentSize(), engine::Size(8, 64));
+    EXPECT_FALSE(sprite->setTexture("missing.png"));
+    EXPECT_EQ(sprite->getContentSize(), engine::Size(8, 64));
+    EXPECT_EQ(engine::Sprite::create("missing.png"), nullptr);
+}
+
+}  // namespace
