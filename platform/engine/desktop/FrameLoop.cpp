@@ -10,6 +10,8 @@
 
 namespace engine {
 
+FrameLoop::~FrameLoop() { view_.setBeforeSwap({}); }
+
 void FrameLoop::readEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -35,6 +37,9 @@ void FrameLoop::run() {
     double lastFrameMs = 0.0;
     double nextFrameMs = 0.0;
     quit_ = false;
+    view_.setBeforeSwap([this] {
+        if (frameHook_) frameHook_(frames_ + 1);
+    });
 
     while (!quit_ && !view_.isEnded()) {
         const double intervalMs = std::max(director->getAnimationInterval(), 0.001) * 1000.0;
@@ -49,8 +54,6 @@ void FrameLoop::run() {
             lastFrameMs = loopMs_;
             director->mainLoop(static_cast<float>(dtMs / 1000.0));
             ++frames_;
-            if (frameHook_) frameHook_(frames_);
-            view_.swapBuffers();
             if (frameLimit_ != 0 && frames_ >= frameLimit_) break;
         }
 

@@ -6,13 +6,15 @@ namespace engine {
 
 class SdlGLView;
 
-/// The desktop frame loop: reads SDL's events, runs one director frame every frame interval and swaps.
+/// The desktop frame loop: reads SDL's events and runs one director frame (which draws and swaps) every
+/// frame interval.
 /// While the director's animation is stopped nothing is drawn or swapped. Minimising the window sends
 /// the application to the background and restoring it brings it back; closing the window ends the loop.
 /// Main thread.
 class FrameLoop {
 public:
     explicit FrameLoop(SdlGLView& view) : view_(view) {}
+    ~FrameLoop();
 
     /// Fixed step: each loop turn is one frame interval of loop time and frames follow each other at
     /// once, so a run is the same however fast the machine is (tests, scripted runs). Off: wall time.

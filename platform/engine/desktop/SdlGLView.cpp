@@ -108,6 +108,7 @@ SdlGLView::~SdlGLView() {
 
 void SdlGLView::swapBuffers() {
     if (window_ == nullptr) return;
+    if (beforeSwap_) beforeSwap_();
     SDL_GL_SwapWindow(window_);
     ++swaps_;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,7 +34,10 @@ public:
     ~SdlGLView() override;
 
     bool isOpenGLReady() override { return context_ != nullptr && !ended_; }
+    /// Shows the drawn frame (the director calls it at the end of each frame).
     void swapBuffers() override;
+    /// Called with the finished frame still in the back buffer, just before each swap (screenshots).
+    void setBeforeSwap(std::function<void()> hook) { beforeSwap_ = std::move(hook); }
     void end() override { ended_ = true; }
 
     /// Feeds one SDL event: mouse and finger events become touches; the window's close ends the view.
@@ -58,6 +62,7 @@ private:
     void* context_ = nullptr;
     GlesApi gl_;
     std::unique_ptr<GlesRenderer> renderer_;
+    std::function<void()> beforeSwap_;
     bool mouseDown_ = false;
     int swaps_ = 0;
 };
