@@ -66,7 +66,8 @@ void BM_Libspng(benchmark::State& state) {
         std::size_t size = 0;
         if (spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size) != 0) state.SkipWithError("size failed");
         std::vector<unsigned char> rgba(size);
-        if (spng_decode_image(ctx, rgba.data(), size, SPNG_FMT_RGBA8, 0) != 0) state.SkipWithError("decode failed");
+        if (spng_decode_image(ctx, rgba.data(), size, SPNG_FMT_RGBA8, 0) != 0)
+            state.SkipWithError("decode failed");
         benchmark::DoNotOptimize(rgba.data());
         spng_ctx_free(ctx);
     }

@@ -166,13 +166,18 @@ TEST_F(AudioTest, VolumesStartAtOneAreClampedAndReachANewBackend) {
     EXPECT_FLOAT_EQ(fresh.effectsVolume(), 0.0f);
     EXPECT_FLOAT_EQ(fresh.musicVolume(), 0.25f);
     // Sounds still play at volume 0; the switch only silences them.
-    EXPECT_NE(audio().playEffect("sound/effects/circular.ogg"), 0u);
+    const unsigned silent = audio().playEffect("sound/effects/circular.ogg");
+    ASSERT_NE(fresh.effect(silent), nullptr);
+    EXPECT_FLOAT_EQ(fresh.effect(silent)->volume, 0.0f);
+    audio().setEffectsVolume(1.0f);
+    EXPECT_FLOAT_EQ(fresh.effect(audio().playEffect("sound/effects/circular.ogg"))->volume, 1.0f);
 }
 
 TEST_F(AudioTest, MissingSoundFilesAreLoggedOnceAndPlayNothing) {
     engine::LogCapture::clear();
     EXPECT_EQ(audio().playEffect("sound/effects/misc/error.ogg"), 0u);
-    EXPECT_EQ(engine::LogCapture::count("AudioEngine: playEffect: no sound file sound/effects/misc/error.ogg"), 1);
+    EXPECT_EQ(
+        engine::LogCapture::count("AudioEngine: playEffect: no sound file sound/effects/misc/error.ogg"), 1);
     audio().preloadEffect("absent.ogg");
     audio().playBackgroundMusic("absent.ogg", true);
     audio().preloadBackgroundMusic("");

@@ -41,6 +41,7 @@ TEST_F(FileUtilsTest, SearchPathsAreTriedInOrderThenTheRoot) {
     write("assets/both.txt", "from assets");
     write("extra/both.txt", "from extra");
     write("extra/only-extra.txt", "x");
+    write("both.txt", "from root");
     write("top.txt", "from root");
     files().addSearchPath("assets");
     files().addSearchPath("extra");

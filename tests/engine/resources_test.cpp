@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <png.h>
 
 #include <cstdlib>
@@ -52,7 +51,8 @@ protected:
     }
     // An RGBA picture whose pixel (x, y) is (x, y, x + y, alpha); written with libpng.
     void writePicture(const std::string& name, int width, int height, unsigned char alpha = 255) {
-        engine::DecodedImage image{width, height, std::vector<unsigned char>(std::size_t(width) * height * 4)};
+        engine::DecodedImage image{width, height,
+                                   std::vector<unsigned char>(std::size_t(width) * height * 4)};
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
                 unsigned char* p = &image.rgba[(std::size_t(y) * width + x) * 4];
@@ -78,7 +78,8 @@ TEST_F(ResourcesTest, PictureSizesAndPixelsComeFromThePngFile) {
     const struct {
         const char* name;
         int width, height;
-    } pictures[] = {{"textures/misc/white_pixel.png", 1, 1}, {"textures/bg/bg.png", 720, 1440}, {"wide.png", 150, 3}};
+    } pictures[] = {
+        {"textures/misc/white_pixel.png", 1, 1}, {"textures/bg/bg.png", 720, 1440}, {"wide.png", 150, 3}};
     for (const auto& p : pictures) writePicture(p.name, p.width, p.height, 200);
 
     for (const auto& p : pictures) {
@@ -114,7 +115,8 @@ TEST_F(ResourcesTest, OtherPngColourTypesDecodeToRgba) {
 
     engine::Texture2D* texture = engine::TextureCache::shared().addImage("grey.png");
     ASSERT_NE(texture, nullptr);
-    const std::vector<unsigned char> expected = {0, 0, 0, 255, 128, 128, 128, 255, 255, 255, 255, 255, 64, 64, 64, 255};
+    const std::vector<unsigned char> expected = {0,   0,   0,   255, 128, 128, 128, 255,
+                                                 255, 255, 255, 255, 64,  64,  64,  255};
     EXPECT_EQ(texture->getPixels(), expected);
 }
 
@@ -189,7 +191,8 @@ TEST(PngDecoder, RefusesPicturesTooLargeToAllocate) {
 
     engine::DecodedImage out;
     std::string error;
-    EXPECT_FALSE(engine::decodePng(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), out, &error));
+    EXPECT_FALSE(
+        engine::decodePng(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), out, &error));
     EXPECT_FALSE(error.empty());
     EXPECT_TRUE(out.rgba.empty());
 }
@@ -197,7 +200,8 @@ TEST(PngDecoder, RefusesPicturesTooLargeToAllocate) {
 // ---- Bitmap fonts ----
 
 const char* const kFont =
-    "info face=\"Venus Rising\" size=80 bold=0 italic=0 charset=\"\" unicode=1 padding=0,0,0,0 spacing=1,1\r\n"
+    "info face=\"Venus Rising\" size=80 bold=0 italic=0 charset=\"\" unicode=1 padding=0,0,0,0 "
+    "spacing=1,1\r\n"
     "common lineHeight=96 base=76 scaleW=512 scaleH=256 pages=1 packed=0\r\n"
     "page id=0 file=\"venus rising_80.png\"\r\n"
     "chars count=3\r\n"
@@ -226,7 +230,8 @@ TEST_F(ResourcesTest, FontFileParsesToGlyphsAndKerning) {
     const struct {
         unsigned id;
         int x, y, width, height, xoffset, yoffset, xadvance;
-    } glyphs[] = {{32, 0, 0, 0, 0, 0, 76, 20}, {65, 10, 20, 50, 60, -2, 16, 48}, {86, 70, 20, 52, 60, 1, 16, 50}};
+    } glyphs[] = {
+        {32, 0, 0, 0, 0, 0, 76, 20}, {65, 10, 20, 50, 60, -2, 16, 48}, {86, 70, 20, 52, 60, 1, 16, 50}};
     ASSERT_EQ(font->chars.size(), 3u);
     for (const auto& g : glyphs) {
         const engine::BMFontChar* c = font->findChar(g.id);
@@ -256,7 +261,8 @@ TEST_F(ResourcesTest, BrokenFontFilesAreLoggedOnceAndYieldNothing) {
         std::string text;
     } broken[] = {
         {"empty.fnt", ""},
-        {"no-common.fnt", page + "char id=65 x=0 y=0 width=1 height=1 xoffset=0 yoffset=0 xadvance=1 page=0\n"},
+        {"no-common.fnt",
+         page + "char id=65 x=0 y=0 width=1 height=1 xoffset=0 yoffset=0 xadvance=1 page=0\n"},
         {"no-page.fnt", common},
         {"open-quote.fnt", "info face=\"Venus\n" + common + page},
         {"bad-number.fnt", common + page + "char id=65 x=1O y=0 width=1 height=1 xadvance=1 page=0\n"},
@@ -283,7 +289,8 @@ TEST_F(ResourcesTest, BrokenFontFilesAreLoggedOnceAndYieldNothing) {
 
 std::string plist(const std::string& entries) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
            "<plist version=\"1.0\"><dict>\n" +
            entries + "</dict></plist>\n";
 }

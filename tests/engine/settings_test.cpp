@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -7,8 +8,6 @@
 #include <iterator>
 #include <map>
 #include <string>
-
-#include <zlib.h>
 
 #include "engine/base/Log.h"
 #include "engine/settings/SettingsFile.h"
@@ -23,7 +22,9 @@ std::string readFile(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void writeFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+void writeFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
 
 // Each test gets a fresh data folder; reopening the shared store over it is what a restart does.
 class SettingsStoreTest : public ::testing::Test {
@@ -149,8 +150,8 @@ TEST_F(SettingsStoreTest, DamagedFilesAreSetAsideUnderNewNamesAndTheStoreStartsE
     flipped[flipped.find("value")] = 'V';
 
     const std::string damages[] = {
-        good.substr(0, good.size() - 5),  // torn
-        flipped,                          // a changed byte: the checksum no longer matches
+        good.substr(0, good.size() - 5),              // torn
+        flipped,                                      // a changed byte: the checksum no longer matches
         "<?xml version=\"1.0\"?><userDefaultRoot/>",  // not our format at all
     };
     int n = 0;
@@ -202,16 +203,13 @@ TEST(SettingsFile, RejectsEveryDamagedForm) {
     EXPECT_EQ(parsed, (std::map<std::string, std::string>{{"a", "1"}, {"b", "22"}}));
 
     const std::string bad[] = {
-        "",
-        good.substr(0, good.size() - 1),
-        good + "x",
-        "ZOLK-SETTINGS 2\n" + good.substr(16),
+        "", good.substr(0, good.size() - 1), good + "x", "ZOLK-SETTINGS 2\n" + good.substr(16),
         // Well sealed, yet wrong inside.
-        sealed("9 1\na1\n", 1),             // a record that runs past the end
+        sealed("9 1\na1\n", 1),           // a record that runs past the end
         sealed("1 1\na1\n1 1\na2\n", 2),  // the same key twice
         sealed("1 1\nb1\n1 1\na2\n", 2),  // keys out of order
-        sealed("1 1\na1\n", 2),            // fewer records than the trailer counts
-        sealed("x 1\na1\n", 1),            // a length that is not a number
+        sealed("1 1\na1\n", 2),           // fewer records than the trailer counts
+        sealed("x 1\na1\n", 1),           // a length that is not a number
     };
     for (const auto& bytes : bad) {
         parsed = {{"stale", "entry"}};

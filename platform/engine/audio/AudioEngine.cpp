@@ -50,7 +50,8 @@ void AudioEngine::preloadEffect(const std::string& path) {
     std::string fullPath;
     if (!resolve("preloadEffect", path, fullPath)) return;
     std::lock_guard lock(mutex_);
-    if (!backend_->preloadEffect(fullPath)) log("AudioEngine: preloadEffect: cannot load %s", fullPath.c_str());
+    if (!backend_->preloadEffect(fullPath))
+        log("AudioEngine: preloadEffect: cannot load %s", fullPath.c_str());
 }
 
 void AudioEngine::unloadEffect(const std::string& path) {
@@ -97,14 +98,16 @@ void AudioEngine::preloadBackgroundMusic(const std::string& path) {
     std::string fullPath;
     if (!resolve("preloadBackgroundMusic", path, fullPath)) return;
     std::lock_guard lock(mutex_);
-    if (!backend_->preloadMusic(fullPath)) log("AudioEngine: preloadBackgroundMusic: cannot load %s", fullPath.c_str());
+    if (!backend_->preloadMusic(fullPath))
+        log("AudioEngine: preloadBackgroundMusic: cannot load %s", fullPath.c_str());
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
     std::string fullPath;
     if (!resolve("playBackgroundMusic", path, fullPath)) return;
     std::lock_guard lock(mutex_);
-    if (!backend_->playMusic(fullPath, loop)) log("AudioEngine: playBackgroundMusic: cannot play %s", fullPath.c_str());
+    if (!backend_->playMusic(fullPath, loop))
+        log("AudioEngine: playBackgroundMusic: cannot play %s", fullPath.c_str());
 }
 
 void AudioEngine::stopBackgroundMusic(bool releaseData) {

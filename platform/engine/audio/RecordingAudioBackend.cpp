@@ -48,9 +48,9 @@ void RecordingAudioBackend::unloadEffect(const std::string& path) {
     events_.push_back("unloadEffect " + path);
 }
 
-bool RecordingAudioBackend::playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan,
-                                       float gain) {
-    effects_.push_back(Effect{id, path, loop, pitch, pan, gain, State::Playing});
+bool RecordingAudioBackend::playEffect(unsigned id, const std::string& path, bool loop, float pitch,
+                                       float pan, float gain) {
+    effects_.push_back(Effect{id, path, loop, pitch, pan, gain, effectsVolume_, State::Playing});
     events_.push_back("playEffect " + path + " id=" + std::to_string(id) + " loop=" + (loop ? "1" : "0"));
     return true;
 }

@@ -22,6 +22,8 @@ public:
         float pitch = 1.0f;
         float pan = 0.0f;
         float gain = 1.0f;
+        /// The effects volume when it started.
+        float volume = 1.0f;
         State state = State::Playing;
     };
 

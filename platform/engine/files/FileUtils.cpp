@@ -1,7 +1,8 @@
 #include "engine/files/FileUtils.h"
 
-#include <cstdio>
 #include <sys/stat.h>
+
+#include <cstdio>
 
 namespace engine {
 

@@ -67,8 +67,8 @@ const Field* findField(const std::vector<Field>& fields, std::string_view key) {
 }
 
 template <typename T>
-bool readNumber(const std::vector<Field>& fields, std::string_view key, T& out, bool required, std::string& error,
-                std::string_view tag) {
+bool readNumber(const std::vector<Field>& fields, std::string_view key, T& out, bool required,
+                std::string& error, std::string_view tag) {
     const Field* field = findField(fields, key);
     if (field == nullptr) {
         if (!required) return true;
@@ -130,7 +130,8 @@ bool parseBMFont(std::string_view text, BMFontConfiguration& out, std::string* e
                 !readNumber(fields, "pages", font.pages, false, reason, tag))
                 return fail(error, reason);
             if (font.pages < 0 || font.pages > kMaxPages) return fail(error, "page count out of range");
-            if (font.lineHeight < 0 || font.scaleW < 0 || font.scaleH < 0) return fail(error, "negative size");
+            if (font.lineHeight < 0 || font.scaleW < 0 || font.scaleH < 0)
+                return fail(error, "negative size");
             haveCommon = true;
         } else if (tag == "page") {
             int id = -1;
@@ -199,7 +200,8 @@ std::shared_ptr<const BMFontConfiguration> FontCache::get(const std::string& fnt
     }
     auto font = std::make_shared<BMFontConfiguration>();
     std::string error;
-    if (!parseBMFont(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), *font, &error)) {
+    if (!parseBMFont(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), *font,
+                     &error)) {
         log("FontCache: %s is not a usable font: %s", fullPath.c_str(), error.c_str());
         return nullptr;
     }

@@ -1,10 +1,9 @@
 #include "engine/resources/ParticleDescription.h"
 
-#include <pugixml.hpp>
-
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <pugixml.hpp>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -117,7 +116,8 @@ constexpr VectorKey kVectorKeys[] = {
 };
 
 // Stores the number of a known key; false when the key is known but its value is not a number.
-bool storeNumber(ParticleDescription& d, std::string_view key, const pugi::xml_node& value, std::string& reason) {
+bool storeNumber(ParticleDescription& d, std::string_view key, const pugi::xml_node& value,
+                 std::string& reason) {
     auto number = [&](double& out) {
         if (readNumber(value, out)) return true;
         reason = "value of " + std::string(key) + " is not a number";
@@ -186,15 +186,18 @@ bool parseParticleDescription(std::string_view xml, ParticleDescription& out, st
     std::string reason;
     for (pugi::xml_node node = dict.first_child(); node; node = node.next_sibling()) {
         if (node.type() != pugi::node_element) continue;
-        if (std::strcmp(node.name(), "key") != 0) return fail(error, std::string("<") + node.name() + "> without a key");
+        if (std::strcmp(node.name(), "key") != 0)
+            return fail(error, std::string("<") + node.name() + "> without a key");
         const std::string key(trim(node.child_value()));
         pugi::xml_node value = node.next_sibling();
         while (value && value.type() != pugi::node_element) value = value.next_sibling();
-        if (!value || std::strcmp(value.name(), "key") == 0) return fail(error, "key " + key + " has no value");
+        if (!value || std::strcmp(value.name(), "key") == 0)
+            return fail(error, "key " + key + " has no value");
         node = value;
         if (!storeNumber(d, key, value, reason)) return fail(error, reason);
         const std::string_view kind = value.name();
-        d.values[key] = kind == "true" || kind == "false" ? std::string(kind) : std::string(trim(value.child_value()));
+        d.values[key] =
+            kind == "true" || kind == "false" ? std::string(kind) : std::string(trim(value.child_value()));
         if (key == "textureFileName") d.textureFileName = d.values[key];
         if (key == "textureImageData") d.textureImageData = d.values[key];
     }
@@ -219,15 +222,16 @@ bool loadParticleDescription(const std::string& path, ParticleDescription& out) 
         return false;
     }
     std::string error;
-    if (!parseParticleDescription(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), out,
-                                  &error)) {
+    if (!parseParticleDescription(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                                  out, &error)) {
         log("ParticleDescription: %s is not a particle description: %s", fullPath.c_str(), error.c_str());
         return false;
     }
     if (!out.textureFileName.empty() && out.textureFileName.front() != '/') {
         const std::size_t slash = fullPath.rfind('/');
-        const std::string besideFile =
-            slash == std::string::npos ? out.textureFileName : fullPath.substr(0, slash + 1) + out.textureFileName;
+        const std::string besideFile = slash == std::string::npos
+                                           ? out.textureFileName
+                                           : fullPath.substr(0, slash + 1) + out.textureFileName;
         if (files.isFileExist(besideFile)) out.texturePath = besideFile;
     }
     return true;

@@ -15,7 +15,8 @@ std::function<void(unsigned)>& handleReleaser() {
 
 Texture2D* Texture2D::createWithPixels(const std::string& path, int width, int height,
                                        std::vector<unsigned char> rgba) {
-    if (width <= 0 || height <= 0 || rgba.size() != std::size_t(width) * std::size_t(height) * 4) return nullptr;
+    if (width <= 0 || height <= 0 || rgba.size() != std::size_t(width) * std::size_t(height) * 4)
+        return nullptr;
     auto* texture = new (std::nothrow) Texture2D();
     if (texture == nullptr) return nullptr;
     texture->path_ = path;
@@ -34,6 +35,8 @@ unsigned char Texture2D::alphaAt(int x, int y) const {
     return pixels_[(std::size_t(y) * std::size_t(width_) + std::size_t(x)) * 4 + 3];
 }
 
-void Texture2D::setHandleReleaser(std::function<void(unsigned)> releaser) { handleReleaser() = std::move(releaser); }
+void Texture2D::setHandleReleaser(std::function<void(unsigned)> releaser) {
+    handleReleaser() = std::move(releaser);
+}
 
 }  // namespace engine

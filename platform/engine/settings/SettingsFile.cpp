@@ -87,7 +87,8 @@ bool parseSettings(std::string_view bytes, std::map<std::string, std::string>& o
         std::size_t valueSize = 0;
         if (!takeNumber(body, ' ', keySize) || !takeNumber(body, '\n', valueSize))
             return fail(error, "bad record header");
-        if (keySize > body.size() || valueSize > body.size() - keySize || body.size() - keySize - valueSize < 1)
+        if (keySize > body.size() || valueSize > body.size() - keySize ||
+            body.size() - keySize - valueSize < 1)
             return fail(error, "record runs past the end");
         if (body[keySize + valueSize] != '\n') return fail(error, "bad record end");
         std::string key(body.substr(0, keySize));

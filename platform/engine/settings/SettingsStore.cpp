@@ -1,12 +1,13 @@
 #include "engine/settings/SettingsStore.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 #include "engine/base/Log.h"
 #include "engine/settings/SettingsFile.h"
@@ -135,13 +136,13 @@ void SettingsStore::load() {
     std::string bytes;
     std::string error;
     switch (readWhole(path, bytes, error)) {
-    case ReadResult::Missing:
-        return;
-    case ReadResult::Ok:
-        if (parseSettings(bytes, values_, &error)) return;
-        break;
-    case ReadResult::Failed:
-        break;
+        case ReadResult::Missing:
+            return;
+        case ReadResult::Ok:
+            if (parseSettings(bytes, values_, &error)) return;
+            break;
+        case ReadResult::Failed:
+            break;
     }
     const std::string aside = setAside(path);
     if (aside.empty())
@@ -168,7 +169,9 @@ bool SettingsStore::getBoolForKey(const std::string& key, bool defaultValue) con
     return defaultValue;
 }
 
-void SettingsStore::setBoolForKey(const std::string& key, bool value) { values_[key] = value ? "true" : "false"; }
+void SettingsStore::setBoolForKey(const std::string& key, bool value) {
+    values_[key] = value ? "true" : "false";
+}
 
 std::string SettingsStore::getStringForKey(const std::string& key) const { return getStringForKey(key, {}); }
 
@@ -177,7 +180,9 @@ std::string SettingsStore::getStringForKey(const std::string& key, const std::st
     return it == values_.end() ? defaultValue : it->second;
 }
 
-void SettingsStore::setStringForKey(const std::string& key, const std::string& value) { values_[key] = value; }
+void SettingsStore::setStringForKey(const std::string& key, const std::string& value) {
+    values_[key] = value;
+}
 
 bool SettingsStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
 
