@@ -17,7 +17,7 @@ jstring newText(engine::JniMethodInfo& info, const char* method, const char* tex
         engine::log("JniCalls: %s got no text; passing an empty string", method);
         text = "";
     }
-    return info.env->NewStringUTF(text);
+    return engine::JniHelper::newStringUTF(info.env, text);
 }
 
 // After the call: a pending Java exception is logged and cleared, and the local references are

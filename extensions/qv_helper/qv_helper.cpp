@@ -38,9 +38,9 @@ void Helper::presentEmailComposer(EmailInfo emailInfo) {
                 "(Ljava/lang/String;[Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"))
         return;
     JNIEnv* env = info.env;
-    jstring firstText = env->NewStringUTF(emailInfo.firstText.c_str());
-    jstring subject = env->NewStringUTF(emailInfo.subject.c_str());
-    jstring messageBody = env->NewStringUTF(emailInfo.messageBody.c_str());
+    jstring firstText = engine::JniHelper::newStringUTF(env, emailInfo.firstText);
+    jstring subject = engine::JniHelper::newStringUTF(env, emailInfo.subject);
+    jstring messageBody = engine::JniHelper::newStringUTF(env, emailInfo.messageBody);
     jclass stringClass = env->FindClass("java/lang/String");
     jobjectArray list = env->NewObjectArray(static_cast<jsize>(emailInfo.textList.size()), stringClass, nullptr);
     if (list == nullptr) {
@@ -48,7 +48,7 @@ void Helper::presentEmailComposer(EmailInfo emailInfo) {
     } else {
         // Each element is released once stored, so a long list cannot run out of local references.
         for (size_t i = 0; i < emailInfo.textList.size(); ++i) {
-            jstring element = env->NewStringUTF(emailInfo.textList[i].c_str());
+            jstring element = engine::JniHelper::newStringUTF(env, emailInfo.textList[i]);
             env->SetObjectArrayElement(list, static_cast<jsize>(i), element);
             env->DeleteLocalRef(element);
         }
@@ -66,7 +66,7 @@ void Helper::presentEmailComposer(EmailInfo emailInfo) {
 void Helper::openUrl(std::string url) {
     engine::JniMethodInfo info;
     if (!lookUp(info, "sharedOpenUrl", "(Ljava/lang/String;)V")) return;
-    jstring link = info.env->NewStringUTF(url.c_str());
+    jstring link = engine::JniHelper::newStringUTF(info.env, url);
     info.env->CallStaticVoidMethod(info.classID, info.methodID, link);
     engine::JniHelper::clearPendingException(info.env, "sharedOpenUrl");
     info.env->DeleteLocalRef(link);
@@ -91,9 +91,9 @@ void Helper::showDialogBox(std::string first, std::string second, std::string bu
                 "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"))
         return;
     JNIEnv* env = info.env;
-    jstring texts[5] = {env->NewStringUTF(first.c_str()), env->NewStringUTF(second.c_str()),
-                        env->NewStringUTF(button1.c_str()), env->NewStringUTF(button2.c_str()),
-                        env->NewStringUTF(button3.c_str())};
+    jstring texts[5] = {engine::JniHelper::newStringUTF(env, first), engine::JniHelper::newStringUTF(env, second),
+                        engine::JniHelper::newStringUTF(env, button1), engine::JniHelper::newStringUTF(env, button2),
+                        engine::JniHelper::newStringUTF(env, button3)};
     env->CallStaticVoidMethod(info.classID, info.methodID, texts[0], texts[1], texts[2], texts[3], texts[4]);
     engine::JniHelper::clearPendingException(env, "sharedShowDialogBox");
     for (jstring text : texts) env->DeleteLocalRef(text);

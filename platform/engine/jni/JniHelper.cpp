@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "engine/base/Log.h"
+#include "engine/jni/ModifiedUtf8.h"
 
 namespace engine {
 namespace {
@@ -103,9 +104,13 @@ std::string JniHelper::toStdString(JNIEnv* env, jstring text) {
         env->ExceptionClear();
         return {};
     }
-    std::string result(chars, static_cast<size_t>(env->GetStringUTFLength(text)));
+    std::string result = fromModifiedUtf8(std::string_view(chars, static_cast<size_t>(env->GetStringUTFLength(text))));
     env->ReleaseStringUTFChars(text, chars);
     return result;
+}
+
+jstring JniHelper::newStringUTF(JNIEnv* env, const std::string& text) {
+    return env->NewStringUTF(toModifiedUtf8(text).c_str());
 }
 
 JavaVM* createJavaVM(const std::string& classPath, const std::vector<std::string>& options, JNIEnv** envOut,

@@ -39,8 +39,12 @@ public:
     /// Returns whether one was pending.
     static bool clearPendingException(JNIEnv* env, const char* where);
 
-    /// The UTF-8 bytes of a Java string; empty for null.
+    /// The (standard) UTF-8 bytes of a Java string; empty for null.
     static std::string toStdString(JNIEnv* env, jstring text);
+
+    /// A new Java string of UTF-8 `text`, characters beyond U+FFFF included (NewStringUTF alone
+    /// would garble them); invalid bytes become U+FFFD. A local reference; null only when Java is out of memory.
+    static jstring newStringUTF(JNIEnv* env, const std::string& text);
 };
 
 /// Receives what the JVM itself prints (e.g. -Xcheck:jni warnings) instead of stdout.

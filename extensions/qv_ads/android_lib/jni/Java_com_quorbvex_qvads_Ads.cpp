@@ -29,7 +29,7 @@ struct StaticCall {
         return engine::JniHelper::getStaticMethodInfo(info, kAdsClass, method, signature);
     }
     jstring text(const std::string& value) {
-        jstring s = info.env->NewStringUTF(value.c_str());
+        jstring s = engine::JniHelper::newStringUTF(info.env, value);
         strings.push_back(s);
         return s;
     }
