@@ -1,0 +1,68 @@
+// One headless frame of a scene of 1,000 sprites, 100 of them spinning and moving.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/app/GLView.h"
+#include "engine/files/FileUtils.h"
+#include "engine/resources/PngDecoder.h"
+#include "engine/resources/TextureCache.h"
+#include "engine/scene/ActionEase.h"
+#include "engine/scene/ActionInterval.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/RecordingRenderer.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+
+namespace {
+
+void sceneFrame(benchmark::State& state) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "zolk-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::filesystem::path dir = pattern;
+    engine::DecodedImage image;
+    image.width = image.height = 32;
+    image.rgba.assign(32 * 32 * 4, 200);
+    engine::writePng((dir / "sprite.png").string(), image);
+    engine::FileUtils::shared().setResourceRoot(dir.string());
+
+    engine::Director* director = engine::Director::getInstance();
+    director->reset();
+    director->setOpenGLView(engine::HeadlessGLView::create("bench", 720, 1280));
+    engine::RecordingRenderer renderer;
+    director->setRenderer(&renderer);
+    engine::Scene* scene = engine::Scene::create();
+    director->runWithScene(scene);
+    for (int i = 0; i < 1000; ++i) {
+        engine::Sprite* sprite = engine::Sprite::create("sprite.png");
+        sprite->setPosition(float(i % 40) * 18.0f, float(i / 40) * 50.0f);
+        scene->addChild(sprite, i % 5);
+        if (i % 10 == 0) {
+            sprite->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.0f, 360)));
+            sprite->runAction(engine::RepeatForever::create(engine::Sequence::create(
+                {engine::EaseExponentialOut::create(engine::MoveBy::create(0.5f, engine::Vec2(40, 0))),
+                 engine::EaseExponentialIn::create(engine::MoveBy::create(0.5f, engine::Vec2(-40, 0)))})));
+        }
+    }
+    director->mainLoop();
+
+    for (auto _ : state) {
+        director->mainLoop();
+        benchmark::DoNotOptimize(renderer.commands().data());
+    }
+    state.counters["quads"] = double(renderer.quads().size());
+
+    director->reset();
+    engine::TextureCache::shared().removeAllTextures();
+    std::filesystem::remove_all(dir);
+}
+
+BENCHMARK(sceneFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
