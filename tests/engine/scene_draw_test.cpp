@@ -4,6 +4,7 @@
 
 #include "engine/resources/ParticleDescription.h"
 #include "engine/scene/ClippingNode.h"
+#include "engine/scene/CustomDrawNode.h"
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/ParticleSystem.h"
@@ -110,6 +111,34 @@ TEST_F(Drawing, ClippingNodeDrawsStencilThenContentBetweenClipMarks) {
     EXPECT_EQ(c[3].quad.node, overlay);
     EXPECT_EQ(c[4].kind, Kind::EndClip);
     EXPECT_EQ(renderer_.openClips(), 0);
+}
+
+TEST_F(Drawing, CustomDrawingRunsInTheNodesSpaceOnTheMatrixStack) {
+    Scene* scene = runScene();
+    Node* field = Node::create();
+    field->setScale(1.5f);
+    field->setPosition(10, 0);
+    scene->addChild(field);
+    std::size_t depthInside = 0;
+    field->addChild(CustomDrawNode::create([&](Renderer& r) {
+        depthInside = r.matrixDepth();
+        r.drawVertices(PrimitiveMode::LineLoop, {{0, 0}, {100, 0}, {100, 200}}, Color4F{1, 0, 0, 1});
+        r.pushMatrix();
+        r.multiplyMatrix(Mat4::fromAffine(AffineTransform{2, 0, 0, 2, 0, 0}));
+        r.drawVertices(PrimitiveMode::Points, {{1, 1}}, Color4F{});
+        r.popMatrix();
+    }));
+    frames(1);
+    EXPECT_EQ(depthInside, 2u);
+    EXPECT_EQ(renderer_.matrixDepth(), 1u);
+    const auto& c = renderer_.commands();
+    ASSERT_EQ(c.size(), 2u);
+    EXPECT_EQ(c[0].mode, PrimitiveMode::LineLoop);
+    ASSERT_EQ(c[0].points.size(), 3u);
+    EXPECT_NEAR(c[0].points[2].x, 160, 1e-4);
+    EXPECT_NEAR(c[0].points[2].y, 300, 1e-4);
+    EXPECT_NEAR(c[1].points[0].x, 13, 1e-4);
+    EXPECT_NEAR(c[1].points[0].y, 3, 1e-4);
 }
 
 class Labels : public SceneTest {

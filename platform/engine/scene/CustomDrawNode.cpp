@@ -1,0 +1,18 @@
+#include "engine/scene/CustomDrawNode.h"
+
+#include "engine/scene/Renderer.h"
+
+namespace engine {
+
+CustomDrawNode* CustomDrawNode::create(const Callback& callback) {
+    auto* node = new CustomDrawNode();
+    node->callback_ = callback;
+    node->autorelease();
+    return node;
+}
+
+void CustomDrawNode::draw(Renderer& renderer, const DrawState& state) {
+    if (callback_) renderer.drawCustom(Mat4::fromAffine(state.transform), callback_);
+}
+
+}  // namespace engine
