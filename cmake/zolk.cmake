@@ -11,6 +11,8 @@ function(zolk_test target)
       "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=1:suppressions=${CMAKE_SOURCE_DIR}/tests/asan.supp"
       "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp"
       "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  # The property takes one list; escape it so each variable stays a separate entry.
+  string(REPLACE ";" "\\;" env "${env}")
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS "${T_LABEL}" ENVIRONMENT "${env}")
