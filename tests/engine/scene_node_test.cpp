@@ -2,7 +2,14 @@
 
 #include <vector>
 
+#include "engine/scene/ActionEase.h"
+#include "engine/scene/ActionInterval.h"
+#include "engine/scene/Animation.h"
+#include "engine/scene/EventDispatcher.h"
+#include "engine/scene/EventListener.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/MenuItemSprite.h"
+#include "engine/scene/TransitionFade.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 #include "scene_fixture_test.h"
@@ -191,6 +198,60 @@ TEST_F(NodeTree, SpriteTakesThePictureSizeAndCanChangeIt) {
     EXPECT_FALSE(sprite->setTexture("missing.png"));
     EXPECT_EQ(sprite->getContentSize(), engine::Size(8, 64));
     EXPECT_EQ(engine::Sprite::create("missing.png"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class BadInput : public scenetest::SceneTest {};
+
+TEST_F(BadInput, IsLoggedAndRefusedNeverACrash) {
+    using namespace engine;
+    Scene* scene = runScene();
+    Node* node = Node::create();
+    scene->addChild(node);
+    struct Case {
+        const char* name;
+        std::function<bool()> refused;  // true when the call was turned down
+    };
+    const Case cases[] = {
+        {"run a null action", [&] { return node->runAction(nullptr) == nullptr; }},
+        {"sequence of nulls", [&] { return Sequence::create({nullptr, nullptr})->getDuration() == 0.0f; }},
+        {"repeat nothing", [] { return RepeatForever::create(nullptr) == nullptr; }},
+        {"ease nothing", [] { return EaseExponentialOut::create(nullptr) == nullptr; }},
+        {"animate nothing", [] { return Animate::create(nullptr) == nullptr; }},
+        {"item without a normal image", [] { return MenuItemSprite::create(nullptr, nullptr, nullptr) == nullptr; }},
+        {"fade into nothing", [] { return TransitionFade::create(1.0f, nullptr) == nullptr; }},
+        {"run no scene", [] {
+             Director::getInstance()->runWithScene(nullptr);
+             return Director::getInstance()->getRunningScene() != nullptr;
+         }},
+        {"replace with no scene", [scene] {
+             Director::getInstance()->replaceScene(nullptr);
+             return Director::getInstance()->getRunningScene() == scene;
+         }},
+        {"touches without arrays", [&] {
+             view_->handleTouchesBegin(2, nullptr, nullptr, nullptr);
+             return view_->activeTouchCount() == 0;
+         }},
+        {"a second registration of a listener", [&] {
+             auto* l = EventListenerTouchAllAtOnce::create();
+             auto* d = Director::getInstance()->getEventDispatcher();
+             d->addEventListenerWithSceneGraphPriority(l, node);
+             const std::size_t before = d->listenerCount();
+             d->addEventListenerWithSceneGraphPriority(l, scene);
+             return d->listenerCount() == before && l->getAssociatedNode() == node;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture::clear();
+        EXPECT_TRUE(c.refused());
+        EXPECT_GE(LogCapture::lines().size(), 1u);
+    }
+    frames(2);  // and the frame loop carries on
+    EXPECT_EQ(renderer_.framesDrawn(), 2);
 }
 
 }  // namespace

@@ -35,7 +35,19 @@ GLContextAttrs GLView::getGLContextAttrs() { return g_attrs; }
 
 void GLView::setFrameSize(float width, float height) { frameSize_ = Size(width, height); }
 
+namespace {
+bool validTouches(int count, const std::intptr_t ids[], const float xs[], const float ys[]) {
+    if (count <= 0) return false;
+    if (ids == nullptr || xs == nullptr || ys == nullptr) {
+        log("GLView: touch event without ids or locations ignored");
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
 void GLView::handleTouchesBegin(int count, const std::intptr_t ids[], const float xs[], const float ys[]) {
+    if (!validTouches(count, ids, xs, ys)) return;
     std::vector<Touch*> began;
     for (int i = 0; i < count; ++i) {
         if (touches_.count(ids[i]) != 0) continue;
@@ -58,6 +70,7 @@ void GLView::handleTouchesBegin(int count, const std::intptr_t ids[], const floa
 }
 
 void GLView::handleTouchesMove(int count, const std::intptr_t ids[], const float xs[], const float ys[]) {
+    if (!validTouches(count, ids, xs, ys)) return;
     std::vector<Touch*> moved;
     for (int i = 0; i < count; ++i) {
         auto it = touches_.find(ids[i]);
@@ -65,9 +78,11 @@ void GLView::handleTouchesMove(int count, const std::intptr_t ids[], const float
         it->second->setLocation(Vec2(xs[i], ys[i]));
         moved.push_back(it->second);
     }
+    retain();
     for (Touch* t : moved) t->retain();
     dispatch(EventTouch::EventCode::Moved, moved);
     for (Touch* t : moved) t->release();
+    release();
 }
 
 void GLView::handleTouchesEnd(int count, const std::intptr_t ids[], const float xs[], const float ys[]) {
@@ -79,6 +94,7 @@ void GLView::handleTouchesCancel(int count, const std::intptr_t ids[], const flo
 }
 
 void GLView::finishTouches(int count, const std::intptr_t ids[], const float xs[], const float ys[], bool cancelled) {
+    if (!validTouches(count, ids, xs, ys)) return;
     std::vector<Touch*> finished;
     for (int i = 0; i < count; ++i) {
         auto it = touches_.find(ids[i]);

@@ -91,6 +91,7 @@ std::vector<FiniteTimeAction*> withoutNulls(const std::vector<FiniteTimeAction*>
     std::vector<FiniteTimeAction*> out;
     for (FiniteTimeAction* s : steps)
         if (s != nullptr) out.push_back(s);
+    if (out.size() != steps.size()) log("Sequence: %zu null steps left out", steps.size() - out.size());
     return out;
 }
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 #include "engine/base/Geometry.h"
@@ -15,7 +16,8 @@ class Scheduler;
 
 /// Runs the frame loop and the scenes. One frame (mainLoop): per-frame updates and timers, actions
 /// (both skipped while paused), a pending scene change, drawing of the running scene, then the
-/// autorelease pool. While the animation is stopped, mainLoop does nothing at all. Main thread.
+/// autorelease pool. While the animation is stopped, mainLoop does nothing at all. Main thread, except
+/// stop/startAnimation and pause/resume, which any thread may call.
 class Director {
 public:
     static Director* getInstance();
@@ -82,8 +84,9 @@ private:
     Scene* next_ = nullptr;
     bool displayStats_ = false;
     double interval_ = 1.0 / 60.0;
-    bool animating_ = true;
-    bool paused_ = false;
+    // Atomic: the game's ad callbacks may stop and pause from a Java thread.
+    std::atomic<bool> animating_{true};
+    std::atomic<bool> paused_{false};
     unsigned frames_ = 0;
     Renderer* renderer_ = nullptr;
     std::unique_ptr<Scheduler> scheduler_;
