@@ -4,6 +4,7 @@
 
 #include "engine/scene/ActionEase.h"
 #include "engine/scene/ActionInterval.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/scene/Animation.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/EventListener.h"
@@ -121,6 +122,36 @@ TEST_F(NodeTree, ChildrenDrawInZOrderThenOrderOfAddition) {
     drawn.clear();
     for (const auto& q : renderer_.quads()) drawn.push_back(static_cast<const Node*>(q.node)->getTag());
     EXPECT_EQ(drawn, (std::vector<int>{1, 3, 0, 4, 2}));
+}
+
+TEST_F(NodeTree, RemovalWithCleanupDropsActionsAndTimersOfTheWholeBranch) {
+    engine::Scene* scene = runScene();
+    Node* branch = Node::create();
+    Node* leaf = Node::create();
+    branch->addChild(leaf);
+    scene->addChild(branch);
+    int fired = 0;
+    leaf->runAction(engine::MoveBy::create(1.0f, Vec2(10, 0)));
+    leaf->scheduleOnce([&](float) { ++fired; }, 0.1f, "t");
+    leaf->scheduleUpdate();
+    branch->retain();
+    branch->removeFromParent();
+    EXPECT_EQ(leaf->getNumberOfRunningActions(), 0u);
+    EXPECT_FALSE(leaf->isScheduled("t"));
+    EXPECT_FALSE(leaf->isScheduledUpdate());
+    scene->addChild(branch);
+    frames(10);
+    EXPECT_EQ(fired, 0);
+    EXPECT_FLOAT_EQ(leaf->x(), 0);
+
+    // A node freed with a timer and an action pending leaves nothing behind that fires.
+    leaf->scheduleOnce([&](float) { ++fired; }, 0.05f, "t");
+    leaf->runAction(engine::MoveBy::create(1.0f, Vec2(10, 0)));
+    branch->removeFromParent();
+    branch->release();
+    frames(10);
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(engine::Director::getInstance()->getActionManager()->getNumberOfRunningActionsInTarget(leaf), 0u);
 }
 
 TEST_F(NodeTree, BadChildrenAreRefusedWithALogLine) {
