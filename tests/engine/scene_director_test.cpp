@@ -137,6 +137,24 @@ TEST_F(DirectorTest, OldSceneHeldElsewhereSurvivesTheTransition) {
     EXPECT_EQ(oldCounts.freed, 1);
 }
 
+TEST_F(DirectorTest, ResetDuringAFadeLeavesBothScenes) {
+    Counts oldCounts, newCounts;
+    Watched* oldScene = watchedScene(oldCounts);
+    Watched* newScene = watchedScene(newCounts);
+    oldScene->retain();
+    newScene->retain();
+    Director::getInstance()->runWithScene(oldScene);
+    Director::getInstance()->replaceScene(TransitionFade::create(1.0f, newScene));
+    frames(10);
+    Director::getInstance()->reset();
+    EXPECT_FALSE(oldScene->isRunning());
+    EXPECT_FALSE(newScene->isRunning());
+    EXPECT_EQ(newCounts.left, 1);
+    oldScene->release();
+    newScene->release();
+    EXPECT_EQ(oldCounts.freed + newCounts.freed, 2);
+}
+
 TEST_F(DirectorTest, ActionsOfTheNewSceneRunDuringTheFade) {
     Scene* first = runScene();
     (void)first;

@@ -42,11 +42,14 @@ void TransitionFade::onEnter() {
 void TransitionFade::onExit() {
     Scene::onExit();
     if (out_ != nullptr && out_->isRunning()) out_->onExit();
+    // Cut short (the director reset or replaced it): the new scene goes too.
+    if (!finished_ && in_->isRunning()) in_->onExit();
 }
 
 void TransitionFade::cleanup() {
     Scene::cleanup();
     if (out_ != nullptr) out_->cleanup();
+    if (!finished_) in_->cleanup();
 }
 
 void TransitionFade::update(float dt) {
