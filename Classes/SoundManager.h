@@ -6,8 +6,9 @@
 
 namespace Game {
 
+// Fixed underlying types, so any int is a valid id to look up.
 struct SoundEffectNames {
-    enum names {
+    enum names : int {
         error = 0,
         servoIn = 1,
         servoOut = 2,
@@ -20,7 +21,7 @@ struct SoundEffectNames {
 };
 
 struct MusicTrackNames {
-    enum names {
+    enum names : int {
         mainTrack = 0,
     };
 };

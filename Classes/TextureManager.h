@@ -13,9 +13,9 @@ class Texture2D;
 
 namespace Game {
 
-/// Picture ids. 12 has no picture.
+/// Picture ids. 12 has no picture. A fixed underlying type, so any int is a valid id to look up.
 struct TextureNames {
-    enum names {
+    enum names : int {
         whitePixel = 0,
         error = 1,
         background = 2,
@@ -78,7 +78,7 @@ struct TextureNames {
 };
 
 struct ParticleEmitterNames {
-    enum names {
+    enum names : int {
         sparks = 0,
     };
 };

@@ -1,5 +1,7 @@
 // adf::asdfefdfeadfe: a short text held as scrambled words, saved to and loaded from the settings store.
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <zlib.h>
 
 #include <climits>
@@ -127,6 +129,10 @@ struct NumberCase {
     int value;
     const char* text;
 };
+
+// Names the case by its value (ctest lists cases by their printed parameter).
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.value; }
+
 
 class ScrambledNumbers : public ::testing::TestWithParam<NumberCase> {};
 

@@ -1,6 +1,8 @@
 // formatTime: the run time as the play scene's labels show it.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "Classes/TimeFormat.h"
 
 namespace {
@@ -9,6 +11,10 @@ struct TimeCase {
     std::int32_t ms;
     const char* text;
 };
+
+// Names the case by its value (ctest lists cases by their printed parameter).
+void PrintTo(const TimeCase& c, std::ostream* os) { *os << c.ms; }
+
 
 class FormatTime : public ::testing::TestWithParam<TimeCase> {};
 
