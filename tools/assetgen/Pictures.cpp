@@ -258,9 +258,9 @@ void toothedPath(cairo_t* cr, double c, double tip, double gullet, int teeth) {
 void drawBladeBody(cairo_t* cr, int w, int) {
     BladeStyle st = bladeStyle(w);
     double c = w / 2.0, tip = c - 0.5, gullet = tip * st.gullet;
-    // Opaque disc: the clipping node keeps only pixels above alpha 0.9, so no soft edge here.
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    // Opaque disc: the clipping node keeps pixels above alpha 0.9, so only the rim's antialiasing is soft.
     toothedPath(cr, c, tip, gullet, st.teeth);
+    cairo_clip_preserve(cr);
     cairo_pattern_t* g = cairo_pattern_create_radial(c - tip * 0.3, c - tip * 0.35, tip * 0.05, c, c, tip);
     cairo_pattern_add_color_stop_rgb(g, 0, 0.93, 0.94, 0.96);
     cairo_pattern_add_color_stop_rgb(g, 0.55, 0.62, 0.64, 0.68);
@@ -269,8 +269,7 @@ void drawBladeBody(cairo_t* cr, int w, int) {
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
-    // Everything below stays inside the disc and is opaque.
+    // Everything below stays inside the disc (clipped to it) and is opaque.
     // Sharpened tooth edges.
     toothedPath(cr, c, tip - 1.5, gullet, st.teeth);
     cairo_set_line_width(cr, 1.5);

@@ -90,14 +90,32 @@ void edgeFades(Buffer& b, double inSeconds, double outSeconds) {
     for (size_t i = 0; i < out && i < b.size(); ++i) b[b.size() - 1 - i] *= float(double(i) / out);
 }
 
-/// Turns a loop so that it starts on a rising zero crossing: a rotated loop is the same loop, and the
-/// seam then falls where the wave is near zero on both sides.
-void startOnZeroCrossing(Buffer& b) {
-    for (size_t i = 1; i < b.size(); ++i)
-        if (b[i - 1] < 0 && b[i] >= 0) {
-            std::rotate(b.begin(), b.begin() + long(i), b.end());
-            return;
+/// Turns a loop so that it starts on a rising zero crossing in its quietest stretch: a rotated loop is
+/// the same loop, and the seam then falls where the wave is near zero on both sides, so the codec's
+/// error at the file's two ends stays small too.
+void startOnQuietZeroCrossing(Buffer& b) {
+    const size_t n = b.size(), window = 512;
+    if (n < window * 2) return;
+    double energy = 0;
+    for (size_t i = 0; i < window; ++i) energy += double(b[i]) * b[i];
+    double best = energy;
+    size_t bestAt = 0;
+    for (size_t i = 1; i < n; ++i) {  // window [i, i + window) around the loop
+        energy += double(b[(i + window - 1) % n]) * b[(i + window - 1) % n] - double(b[i - 1]) * b[i - 1];
+        if (energy < best) {
+            best = energy;
+            bestAt = i;
         }
+    }
+    size_t mid = bestAt + window / 2, cut = mid;
+    for (size_t k = 0; k < window / 2; ++k) {
+        size_t i = (mid + k) % n, prev = (i + n - 1) % n;
+        if (b[prev] < 0 && b[i] >= 0) {
+            cut = i;
+            break;
+        }
+    }
+    std::rotate(b.begin(), b.begin() + long(cut % n), b.end());
 }
 
 // ---- the sounds ----
@@ -162,7 +180,7 @@ Buffer circularSaw() {
         b[i] += float(bp(noise[i]) * 0.9 * (1.0 + 0.3 * std::sin(2 * kPi * flutter * t)));
     }
     normalise(b, 0.55);
-    startOnZeroCrossing(b);
+    startOnQuietZeroCrossing(b);
     return b;
 }
 
@@ -320,14 +338,14 @@ Buffer metalLoop() {
 
     Buffer mix(n);
     for (size_t i = 0; i < n; ++i) mix[i] = float(std::tanh((drums[i] * 0.9 + guitar[i] * 0.7 + bass[i]) * 1.3));
-    normalise(mix, 0.9);
-    startOnZeroCrossing(mix);
+    normalise(mix, 0.6);
+    startOnQuietZeroCrossing(mix);
     return mix;
 }
 
 // ---- Vorbis encoding ----
 
-bool writeOgg(const Buffer& samples, const fs::path& path, int serial) {
+bool writeOgg(const Buffer& samples, const fs::path& path, int serial, float quality) {
     if (!makeParents(path)) return false;
     std::ofstream out(path, std::ios::binary);
     if (!out) {
@@ -336,7 +354,7 @@ bool writeOgg(const Buffer& samples, const fs::path& path, int serial) {
     }
     vorbis_info vi;
     vorbis_info_init(&vi);
-    if (vorbis_encode_init_vbr(&vi, 1, kRate, 0.3f) != 0) {
+    if (vorbis_encode_init_vbr(&vi, 1, kRate, quality) != 0) {
         std::fprintf(stderr, "assetgen: the Vorbis encoder refuses its settings\n");
         vorbis_info_clear(&vi);
         return false;
@@ -407,21 +425,22 @@ bool makeSounds(const fs::path& assetDir) {
     struct Sound {
         const char* path;
         Buffer (*make)();
+        float quality;
     };
     const Sound sounds[] = {
-        {"sound/effects/misc/error.ogg", errorBeep},
-        {"sound/effects/high servo2.ogg", [] { return servo(300, 760, 0.55); }},
-        {"sound/effects/high servo3.ogg", [] { return servo(760, 340, 0.5); }},
-        {"sound/effects/circular.ogg", circularSaw},
-        {"sound/effects/Sword Impact Blood.ogg", bloodImpact},
-        {"sound/effects/wrong 3.ogg", wrongBuzz},
-        {"sound/effects/Metallic Swoosh and Bash 1.ogg", metalSwooshBash},
-        {"sound/effects/MenuItemClick.ogg", menuClick},
-        {"sound/tracks/Fast Agressive Metal Loop.ogg", metalLoop},
+        {"sound/effects/misc/error.ogg", errorBeep, 0.3f},
+        {"sound/effects/high servo2.ogg", [] { return servo(300, 760, 0.55); }, 0.3f},
+        {"sound/effects/high servo3.ogg", [] { return servo(760, 340, 0.5); }, 0.3f},
+        {"sound/effects/circular.ogg", circularSaw, 0.5f},
+        {"sound/effects/Sword Impact Blood.ogg", bloodImpact, 0.3f},
+        {"sound/effects/wrong 3.ogg", wrongBuzz, 0.3f},
+        {"sound/effects/Metallic Swoosh and Bash 1.ogg", metalSwooshBash, 0.3f},
+        {"sound/effects/MenuItemClick.ogg", menuClick, 0.3f},
+        {"sound/tracks/Fast Agressive Metal Loop.ogg", metalLoop, 0.5f},
     };
     bool ok = true;
     int serial = 0x5A0C;
-    for (const Sound& s : sounds) ok = writeOgg(s.make(), assetDir / s.path, serial++) && ok;
+    for (const Sound& s : sounds) ok = writeOgg(s.make(), assetDir / s.path, serial++, s.quality) && ok;
     return ok;
 }
 

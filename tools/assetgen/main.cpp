@@ -2,6 +2,7 @@
 //   assetgen <asset folder> [--bold FONT] [--heavy FONT] [--contact-sheet PNG]
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <string>
 
 #include "Common.h"
@@ -25,10 +26,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: assetgen <asset folder> [--bold FONT] [--heavy FONT] [--contact-sheet PNG]\n");
         return 2;
     }
+    // Pictures and sounds are independent and take the longest: make them side by side.
+    auto sounds = std::async(std::launch::async, [&] { return assetgen::makeSounds(out); });
     bool ok = assetgen::makePictures(out, fonts);
     ok = assetgen::makeFont(out, fonts) && ok;
     ok = assetgen::makeParticles(out) && ok;
-    ok = assetgen::makeSounds(out) && ok;
+    ok = sounds.get() && ok;
     if (ok && !sheet.empty()) ok = assetgen::makeContactSheet(out, sheet, fonts);
     if (!ok) {
         std::fprintf(stderr, "assetgen: some assets were not written\n");
