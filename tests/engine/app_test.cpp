@@ -24,7 +24,8 @@ class TestApp : public Application {
 public:
     bool applicationDidFinishLaunching() override {
         GLView* view = Director::getInstance()->getOpenGLView();
-        g_events.push_back(std::string("launched with view ") + (view != nullptr ? view->getViewName() : "none"));
+        g_events.push_back(std::string("launched with view ") +
+                           (view != nullptr ? view->getViewName() : "none"));
         Director::getInstance()->runWithScene(Scene::create());
         return launchResult;
     }
@@ -75,8 +76,8 @@ TEST_F(StartGlueTest, StartsLikeTheDeviceGlue) {
     EXPECT_EQ(g_events, (std::vector<std::string>{"hook", "attrs", "view zolk", "launched with view zolk"}));
     EXPECT_TRUE(g_hookSawNullEnv);  // no JVM in this program
     ASSERT_TRUE(attrs_.has_value());
-    const int bits[] = {attrs_->redBits, attrs_->greenBits, attrs_->blueBits, attrs_->alphaBits, attrs_->depthBits,
-                        attrs_->stencilBits};
+    const int bits[] = {attrs_->redBits,   attrs_->greenBits, attrs_->blueBits,
+                        attrs_->alphaBits, attrs_->depthBits, attrs_->stencilBits};
     EXPECT_EQ(std::vector<int>(std::begin(bits), std::end(bits)), (std::vector<int>{8, 8, 8, 8, 24, 8}));
     EXPECT_EQ(Director::getInstance()->getWinSize(), Size(1080, 1920));
 
@@ -127,8 +128,10 @@ public:
     }
     ~EnvGuard() {
         for (std::size_t i = 0; i < names_.size(); ++i) {
-            if (saved_[i]) setenv(names_[i].c_str(), saved_[i]->c_str(), 1);
-            else unsetenv(names_[i].c_str());
+            if (saved_[i])
+                setenv(names_[i].c_str(), saved_[i]->c_str(), 1);
+            else
+                unsetenv(names_[i].c_str());
         }
     }
 

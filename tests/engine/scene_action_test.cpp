@@ -28,7 +28,10 @@ TEST_F(Actions, EaseOutMoveReachesItsKnownPositions) {
     // 0.5 s with exponential ease-out: 1 - 2^(-10 t / 0.5) of the way.
     Node* node = runningNode();
     node->runAction(EaseExponentialOut::create(MoveBy::create(0.5f, Vec2(400, -100))));
-    const struct { int frame; float fraction; } marks[] = {{6, 0.75f}, {15, 0.96875f}, {30, 1.0f}};
+    const struct {
+        int frame;
+        float fraction;
+    } marks[] = {{6, 0.75f}, {15, 0.96875f}, {30, 1.0f}};
     int done = 0;
     for (const auto& mark : marks) {
         frames(mark.frame - done);
@@ -166,7 +169,8 @@ TEST_F(Actions, StoppedLoopRunsNoFrameAtAll) {
 TEST_F(Actions, OneShotTimerFiresOnceAfterItsDelay) {
     Node* node = runningNode();
     std::vector<unsigned> fired;
-    node->scheduleOnce([&](float) { fired.push_back(Director::getInstance()->getTotalFrames() + 1); }, 0.05f, "end");
+    node->scheduleOnce([&](float) { fired.push_back(Director::getInstance()->getTotalFrames() + 1); }, 0.05f,
+                       "end");
     frames(2);
     EXPECT_TRUE(fired.empty());
     frames(1);
@@ -176,9 +180,11 @@ TEST_F(Actions, OneShotTimerFiresOnceAfterItsDelay) {
     EXPECT_FALSE(node->isScheduled("end"));
 
     // Scheduling the same key again starts the wait anew.
-    node->scheduleOnce([&](float) { fired.push_back(Director::getInstance()->getTotalFrames() + 1); }, 0.05f, "end");
+    node->scheduleOnce([&](float) { fired.push_back(Director::getInstance()->getTotalFrames() + 1); }, 0.05f,
+                       "end");
     frames(2);
-    node->scheduleOnce([&](float) { fired.push_back(Director::getInstance()->getTotalFrames() + 1); }, 0.05f, "end");
+    node->scheduleOnce([&](float) { fired.push_back(Director::getInstance()->getTotalFrames() + 1); }, 0.05f,
+                       "end");
     frames(10);
     EXPECT_EQ(fired, (std::vector<unsigned>{3, 28}));
 }
@@ -223,8 +229,8 @@ TEST_F(Actions, FadeThenRemoveSelfFreesTheNode) {
 TEST_F(Actions, CallThatStopsItsOwnSequenceEndsIt) {
     Node* node = runningNode();
     int after = 0;
-    node->runAction(Sequence::create({CallFunc::create([node] { node->stopAllActions(); }),
-                                      CallFunc::create([&] { ++after; })}));
+    node->runAction(Sequence::create(
+        {CallFunc::create([node] { node->stopAllActions(); }), CallFunc::create([&] { ++after; })}));
     frames(3);
     EXPECT_EQ(after, 0);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
@@ -250,7 +256,8 @@ TEST_F(Actions, AnimateShowsEachFrameForItsDelay) {
         widths.push_back(sprite->getContentSize().width);
     }
     // 0.06 s is 3.6 frames: frame k shows picture floor(k / 3.6).
-    EXPECT_EQ(widths, (std::vector<float>{10, 10, 10, 20, 20, 20, 20, 30, 30, 30, 40, 40, 40, 40, 50, 50, 50, 50}));
+    EXPECT_EQ(widths,
+              (std::vector<float>{10, 10, 10, 20, 20, 20, 20, 30, 30, 30, 40, 40, 40, 40, 50, 50, 50, 50}));
     // The removal follows in the frame the animation ends.
     EXPECT_EQ(sprite->getParent(), nullptr);
     sprite->release();

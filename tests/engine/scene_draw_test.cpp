@@ -75,8 +75,8 @@ TEST_F(Drawing, MenuItemOpacityCascadesToItsImages) {
     Menu* menu = Menu::create();
     menu->setPosition(0, 0);
     scene->addChild(menu);
-    auto* item = MenuItemSprite::create(Sprite::create(picture("n.png", 10, 10)), Sprite::create(picture("s.png", 10, 10)),
-                                        [](Ref*) {});
+    auto* item = MenuItemSprite::create(Sprite::create(picture("n.png", 10, 10)),
+                                        Sprite::create(picture("s.png", 10, 10)), [](Ref*) {});
     item->setOpacity(100);
     menu->addChild(item);
     frames(1);
@@ -167,14 +167,13 @@ TEST_F(Labels, ContentSizeFollowsTheGlyphLayout) {
         float width, height;
     };
     const Case cases[] = {
-        {"A", 11, 16},           // the advance
-        {"AV", 19, 16},          // 11 - 2 + 10
-        {"VA", 21, 16},          // no kerning this way round
-        {"W", 20, 16},           // the glyph reaches past its advance
-        {"AV\nA", 19, 32},       // two lines
-        {"A A", 27, 16},         // a space advances
-        {"", 0, 0},
-        {"A?", 11, 16},          // a character the font lacks takes no room
+        {"A", 11, 16},                      // the advance
+        {"AV", 19, 16},                     // 11 - 2 + 10
+        {"VA", 21, 16},                     // no kerning this way round
+        {"W", 20, 16},                      // the glyph reaches past its advance
+        {"AV\nA", 19, 32},                  // two lines
+        {"A A", 27, 16},                    // a space advances
+        {"", 0, 0},        {"A?", 11, 16},  // a character the font lacks takes no room
     };
     LabelBMFont* label = LabelBMFont::create("A", "fonts/test.fnt");
     ASSERT_NE(label, nullptr);
@@ -287,11 +286,12 @@ TEST_F(Particles, GroupedParticlesMoveWithTheEmitter) {
 
 TEST_F(Particles, DescriptionFileMakesASystemAndABadOneDoesNot) {
     picture("particles/spark.png", 8, 8);
-    scenetest::writeText(dir_ / "particles/sparks.plist",
-                         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-                         "<key>maxParticles</key><real>12</real><key>duration</key><real>0.2</real>"
-                         "<key>particleLifespan</key><real>0.5</real><key>textureFileName</key><string>spark.png</string>"
-                         "</dict></plist>\n");
+    scenetest::writeText(
+        dir_ / "particles/sparks.plist",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+        "<key>maxParticles</key><real>12</real><key>duration</key><real>0.2</real>"
+        "<key>particleLifespan</key><real>0.5</real><key>textureFileName</key><string>spark.png</string>"
+        "</dict></plist>\n");
     ParticleSystem* system = ParticleSystem::create("particles/sparks.plist");
     ASSERT_NE(system, nullptr);
     EXPECT_EQ(system->getTotalParticles(), 12);

@@ -40,7 +40,8 @@ inline void writePicture(const std::filesystem::path& path, int w, int h,
     image.rgba.resize(std::size_t(w) * std::size_t(h) * 4, 255);
     if (alpha)
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) image.rgba[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4 + 3] = alpha(x, y);
+            for (int x = 0; x < w; ++x)
+                image.rgba[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4 + 3] = alpha(x, y);
     std::filesystem::create_directories(path.parent_path());
     std::string error;
     ASSERT_TRUE(engine::writePng(path.string(), image, &error)) << error;

@@ -154,7 +154,9 @@ TEST_F(Menus, ReplacedImagesTakeEffect) {
 TEST_F(Menus, TakenTouchesDoNotReachListenersBelow) {
     int began = 0;
     auto* listener = EventListenerTouchAllAtOnce::create();
-    listener->onTouchesBegan = [&](const std::vector<Touch*>& touches, Event*) { began += int(touches.size()); };
+    listener->onTouchesBegan = [&](const std::vector<Touch*>& touches, Event*) {
+        began += int(touches.size());
+    };
     Layer* layer = Layer::create();
     scene_->addChild(layer, -1);
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, layer);
@@ -175,14 +177,18 @@ protected:
         listener_->onTouchesBegan = [this](const std::vector<Touch*>& t, Event*) { record("began", t); };
         listener_->onTouchesMoved = [this](const std::vector<Touch*>& t, Event*) { record("moved", t); };
         listener_->onTouchesEnded = [this](const std::vector<Touch*>& t, Event*) { record("ended", t); };
-        listener_->onTouchesCancelled = [this](const std::vector<Touch*>& t, Event*) { record("cancelled", t); };
-        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, layer_);
+        listener_->onTouchesCancelled = [this](const std::vector<Touch*>& t, Event*) {
+            record("cancelled", t);
+        };
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_,
+                                                                                              layer_);
     }
 
     void record(const char* what, const std::vector<Touch*>& touches) {
         for (Touch* t : touches)
             heard_.push_back(std::string(what) + " " + std::to_string(t->getID()) + " " +
-                             std::to_string(int(t->getLocation().x)) + "," + std::to_string(int(t->getLocation().y)));
+                             std::to_string(int(t->getLocation().x)) + "," +
+                             std::to_string(int(t->getLocation().y)));
     }
 
     Scene* scene_ = nullptr;
@@ -202,8 +208,9 @@ TEST_F(TouchListeners, HearChangedTouchesWithEngineIdsFromZero) {
     const std::intptr_t gone[] = {5002, 77};
     view_->handleTouchesCancel(2, gone, xs, ys);
     view_->touchMove(123456, 5, 5);  // never went down
-    EXPECT_EQ(heard_, (std::vector<std::string>{"began 0 10,30", "began 1 20,40", "moved 1 25,45", "ended 0 11,31",
-                                                "began 0 1,2", "cancelled 1 10,30", "cancelled 0 20,40"}));
+    EXPECT_EQ(heard_,
+              (std::vector<std::string>{"began 0 10,30", "began 1 20,40", "moved 1 25,45", "ended 0 11,31",
+                                        "began 0 1,2", "cancelled 1 10,30", "cancelled 0 20,40"}));
     EXPECT_EQ(view_->activeTouchCount(), 0u);
 }
 
@@ -234,7 +241,8 @@ TEST_F(TouchListeners, SilentDuringATransition) {
     int nextHeard = 0;
     auto* nextListener = EventListenerTouchAllAtOnce::create();
     nextListener->onTouchesBegan = [&](const std::vector<Touch*>&, Event*) { ++nextHeard; };
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(nextListener, nextLayer);
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(nextListener,
+                                                                                          nextLayer);
     Director::getInstance()->replaceScene(TransitionFade::create(1.0f, next));
     for (int i = 0; i < 60; ++i) {
         view_->touchBegin(1, 10, 10);

@@ -10,9 +10,9 @@
 #include "engine/scene/EventListener.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/MenuItemSprite.h"
-#include "engine/scene/TransitionFade.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TransitionFade.h"
 #include "scene_fixture_test.h"
 
 namespace {
@@ -32,7 +32,18 @@ struct MeasureCase {
 // A 200 x 100 node at (50, 70).
 const MeasureCase kMeasureCases[] = {
     {"anchor 0 adds the full width", {0, 0}, 1, 1, 200, 100, 0, 0, 50, 70, 250, 170},
-    {"negative anchor counts as 0 for right and top", {-0.5f, -1}, 1, 1, 200, 100, -100, -100, 150, 170, 250, 170},
+    {"negative anchor counts as 0 for right and top",
+     {-0.5f, -1},
+     1,
+     1,
+     200,
+     100,
+     -100,
+     -100,
+     150,
+     170,
+     250,
+     170},
     {"anchor 1 puts the right edge on x", {1, 1}, 1, 1, 200, 100, 200, 100, -150, -30, 50, 70},
     {"centre anchor", {0.5f, 0.5f}, 1, 1, 200, 100, 100, 50, -50, 20, 150, 120},
     {"half scale halves the scaled width", {0.5f, 0.5f}, 0.5f, 0.5f, 100, 50, 50, 25, 0, 45, 100, 95},
@@ -67,9 +78,18 @@ TEST(NodeMeasures, PositionSettersGoThroughTheNodesSetters) {
     // A node that overrides the x and y setters sees the measures' writes.
     struct Watched : Node {
         std::vector<char> calls;
-        void setPositionX(float v) override { calls.push_back('x'); Node::setPositionX(v); }
-        void setPositionY(float v) override { calls.push_back('y'); Node::setPositionY(v); }
-        void setPosition(const Vec2& p) override { calls.push_back('p'); Node::setPosition(p); }
+        void setPositionX(float v) override {
+            calls.push_back('x');
+            Node::setPositionX(v);
+        }
+        void setPositionY(float v) override {
+            calls.push_back('y');
+            Node::setPositionY(v);
+        }
+        void setPosition(const Vec2& p) override {
+            calls.push_back('p');
+            Node::setPosition(p);
+        }
     };
     Watched node;
     node.x(3);
@@ -151,7 +171,8 @@ TEST_F(NodeTree, RemovalWithCleanupDropsActionsAndTimersOfTheWholeBranch) {
     branch->release();
     frames(10);
     EXPECT_EQ(fired, 0);
-    EXPECT_EQ(engine::Director::getInstance()->getActionManager()->getNumberOfRunningActionsInTarget(leaf), 0u);
+    EXPECT_EQ(engine::Director::getInstance()->getActionManager()->getNumberOfRunningActionsInTarget(leaf),
+              0u);
 }
 
 TEST_F(NodeTree, BadChildrenAreRefusedWithALogLine) {
@@ -248,25 +269,33 @@ TEST_F(BadInput, IsLoggedAndRefusedNeverACrash) {
     };
     const Case cases[] = {
         {"run a null action", [&] { return node->runAction(nullptr) == nullptr; }},
-        {"sequence of nulls", [&] { return Sequence::create({nullptr, nullptr})->getDuration() == 0.0f; }},
+        {"sequence of nulls",
+         [&] {
+             return Sequence::create({nullptr, nullptr})->getDuration() == 0.0f;
+         }},
         {"repeat nothing", [] { return RepeatForever::create(nullptr) == nullptr; }},
         {"ease nothing", [] { return EaseExponentialOut::create(nullptr) == nullptr; }},
         {"animate nothing", [] { return Animate::create(nullptr) == nullptr; }},
-        {"item without a normal image", [] { return MenuItemSprite::create(nullptr, nullptr, nullptr) == nullptr; }},
+        {"item without a normal image",
+         [] { return MenuItemSprite::create(nullptr, nullptr, nullptr) == nullptr; }},
         {"fade into nothing", [] { return TransitionFade::create(1.0f, nullptr) == nullptr; }},
-        {"run no scene", [] {
+        {"run no scene",
+         [] {
              Director::getInstance()->runWithScene(nullptr);
              return Director::getInstance()->getRunningScene() != nullptr;
          }},
-        {"replace with no scene", [scene] {
+        {"replace with no scene",
+         [scene] {
              Director::getInstance()->replaceScene(nullptr);
              return Director::getInstance()->getRunningScene() == scene;
          }},
-        {"touches without arrays", [&] {
+        {"touches without arrays",
+         [&] {
              view_->handleTouchesBegin(2, nullptr, nullptr, nullptr);
              return view_->activeTouchCount() == 0;
          }},
-        {"a second registration of a listener", [&] {
+        {"a second registration of a listener",
+         [&] {
              auto* l = EventListenerTouchAllAtOnce::create();
              auto* d = Director::getInstance()->getEventDispatcher();
              d->addEventListenerWithSceneGraphPriority(l, node);

@@ -16,12 +16,12 @@ struct LanguageRow {
     LanguageType language;
 };
 constexpr LanguageRow kLanguages[] = {
-    {"en", LanguageType::ENGLISH},   {"zh", LanguageType::CHINESE},    {"fr", LanguageType::FRENCH},
-    {"it", LanguageType::ITALIAN},   {"de", LanguageType::GERMAN},     {"es", LanguageType::SPANISH},
-    {"nl", LanguageType::DUTCH},     {"ru", LanguageType::RUSSIAN},    {"ko", LanguageType::KOREAN},
-    {"ja", LanguageType::JAPANESE},  {"hu", LanguageType::HUNGARIAN},  {"pt", LanguageType::PORTUGUESE},
-    {"ar", LanguageType::ARABIC},    {"nb", LanguageType::NORWEGIAN},  {"pl", LanguageType::POLISH},
-    {"tr", LanguageType::TURKISH},   {"uk", LanguageType::UKRAINIAN},  {"hi", LanguageType::HINDI},
+    {"en", LanguageType::ENGLISH},  {"zh", LanguageType::CHINESE},   {"fr", LanguageType::FRENCH},
+    {"it", LanguageType::ITALIAN},  {"de", LanguageType::GERMAN},    {"es", LanguageType::SPANISH},
+    {"nl", LanguageType::DUTCH},    {"ru", LanguageType::RUSSIAN},   {"ko", LanguageType::KOREAN},
+    {"ja", LanguageType::JAPANESE}, {"hu", LanguageType::HUNGARIAN}, {"pt", LanguageType::PORTUGUESE},
+    {"ar", LanguageType::ARABIC},   {"nb", LanguageType::NORWEGIAN}, {"pl", LanguageType::POLISH},
+    {"tr", LanguageType::TURKISH},  {"uk", LanguageType::UKRAINIAN}, {"hi", LanguageType::HINDI},
 };
 
 std::string localeName() {
@@ -58,7 +58,9 @@ Application::~Application() {
 
 Application* Application::getInstance() { return g_instance; }
 
-void Application::setAnimationInterval(double seconds) { Director::getInstance()->setAnimationInterval(seconds); }
+void Application::setAnimationInterval(double seconds) {
+    Director::getInstance()->setAnimationInterval(seconds);
+}
 
 void Application::initGLContextAttrs() {}
 

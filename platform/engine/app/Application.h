@@ -6,9 +6,24 @@ namespace engine {
 
 /// Languages as the localisation service numbers them.
 enum class LanguageType : int {
-    ENGLISH = 0, CHINESE = 1, FRENCH = 2, ITALIAN = 3, GERMAN = 4, SPANISH = 5, DUTCH = 6, RUSSIAN = 7,
-    KOREAN = 8, JAPANESE = 9, HUNGARIAN = 10, PORTUGUESE = 11, ARABIC = 12, NORWEGIAN = 13, POLISH = 14,
-    TURKISH = 15, UKRAINIAN = 16, HINDI = 17,
+    ENGLISH = 0,
+    CHINESE = 1,
+    FRENCH = 2,
+    ITALIAN = 3,
+    GERMAN = 4,
+    SPANISH = 5,
+    DUTCH = 6,
+    RUSSIAN = 7,
+    KOREAN = 8,
+    JAPANESE = 9,
+    HUNGARIAN = 10,
+    PORTUGUESE = 11,
+    ARABIC = 12,
+    NORWEGIAN = 13,
+    POLISH = 14,
+    TURKISH = 15,
+    UKRAINIAN = 16,
+    HINDI = 17,
 };
 
 /// Language of a two-letter code ("en", "ja"... case ignored, anything after the two letters too);

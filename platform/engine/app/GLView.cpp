@@ -93,7 +93,8 @@ void GLView::handleTouchesCancel(int count, const std::intptr_t ids[], const flo
     finishTouches(count, ids, xs, ys, true);
 }
 
-void GLView::finishTouches(int count, const std::intptr_t ids[], const float xs[], const float ys[], bool cancelled) {
+void GLView::finishTouches(int count, const std::intptr_t ids[], const float xs[], const float ys[],
+                           bool cancelled) {
     if (!validTouches(count, ids, xs, ys)) return;
     std::vector<Touch*> finished;
     for (int i = 0; i < count; ++i) {

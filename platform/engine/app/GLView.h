@@ -65,7 +65,8 @@ protected:
     bool ended_ = false;
 
 private:
-    void finishTouches(int count, const std::intptr_t ids[], const float xs[], const float ys[], bool cancelled);
+    void finishTouches(int count, const std::intptr_t ids[], const float xs[], const float ys[],
+                       bool cancelled);
     std::map<std::intptr_t, Touch*> touches_;
 };
 

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-ActionEase::ActionEase(ActionInterval* inner) : ActionInterval(inner->getDuration()), inner_(inner) { inner_->retain(); }
+ActionEase::ActionEase(ActionInterval* inner) : ActionInterval(inner->getDuration()), inner_(inner) {
+    inner_->retain();
+}
 ActionEase::~ActionEase() { inner_->release(); }
 
 void ActionEase::startWithTarget(Node* target) {

@@ -77,8 +77,12 @@ void FadeTo::update(float t) {
     target_->setOpacity(std::uint8_t(std::clamp(std::lround(value), 0L, 255L)));
 }
 
-FadeIn* FadeIn::create(float seconds) { return autoreleased(new FadeIn(std::max(0.0f, seconds), std::uint8_t(255))); }
-FadeOut* FadeOut::create(float seconds) { return autoreleased(new FadeOut(std::max(0.0f, seconds), std::uint8_t(0))); }
+FadeIn* FadeIn::create(float seconds) {
+    return autoreleased(new FadeIn(std::max(0.0f, seconds), std::uint8_t(255)));
+}
+FadeOut* FadeOut::create(float seconds) {
+    return autoreleased(new FadeOut(std::max(0.0f, seconds), std::uint8_t(0)));
+}
 
 namespace {
 float totalDuration(const std::vector<FiniteTimeAction*>& steps) {

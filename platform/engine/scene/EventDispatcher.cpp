@@ -27,7 +27,8 @@ EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
     ENGINE_ASSERT(listener != nullptr && node != nullptr, "Invalid parameters.");
     if (listener == nullptr || node == nullptr) return;
-    ENGINE_ASSERT(!listener->registered_, "The listener has been registered, please don't register it again.");
+    ENGINE_ASSERT(!listener->registered_,
+                  "The listener has been registered, please don't register it again.");
     if (listener->registered_) return;
     listener->retain();
     listener->registered_ = true;
@@ -55,7 +56,8 @@ void EventDispatcher::removeAllEventListeners() {
     while (!listeners_.empty()) removeEventListener(listeners_.back());
 }
 
-void EventDispatcher::dispatchTouchEvent(Scene* scene, EventTouch::EventCode code, const std::vector<Touch*>& touches) {
+void EventDispatcher::dispatchTouchEvent(Scene* scene, EventTouch::EventCode code,
+                                         const std::vector<Touch*>& touches) {
     using Code = EventTouch::EventCode;
     if (!enabled_ || scene == nullptr || touches.empty()) return;
 
@@ -69,7 +71,8 @@ void EventDispatcher::dispatchTouchEvent(Scene* scene, EventTouch::EventCode cod
         auto it = order.find(l->node_);
         if (it != order.end()) ranked.emplace_back(it->second, l);
     }
-    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<EventListener*> snapshot;
     for (auto& [rank, l] : ranked) {
         l->retain();
@@ -112,10 +115,18 @@ void EventDispatcher::dispatchTouchEvent(Scene* scene, EventTouch::EventCode cod
             if (l == nullptr || !eligible(l)) continue;
             const EventListenerTouchAllAtOnce::Callback* callback = nullptr;
             switch (code) {
-                case Code::Began: callback = &l->onTouchesBegan; break;
-                case Code::Moved: callback = &l->onTouchesMoved; break;
-                case Code::Ended: callback = &l->onTouchesEnded; break;
-                case Code::Cancelled: callback = &l->onTouchesCancelled; break;
+                case Code::Began:
+                    callback = &l->onTouchesBegan;
+                    break;
+                case Code::Moved:
+                    callback = &l->onTouchesMoved;
+                    break;
+                case Code::Ended:
+                    callback = &l->onTouchesEnded;
+                    break;
+                case Code::Cancelled:
+                    callback = &l->onTouchesCancelled;
+                    break;
             }
             if (*callback) {
                 auto call = *callback;

@@ -26,9 +26,16 @@ std::vector<unsigned> decodeUtf8(const std::string& text) {
             ++i;
             continue;
         }
-        if ((c >> 5) == 0x6) { extra = 1; cp = c & 0x1Fu; }
-        else if ((c >> 4) == 0xE) { extra = 2; cp = c & 0x0Fu; }
-        else if ((c >> 3) == 0x1E) { extra = 3; cp = c & 0x07u; }
+        if ((c >> 5) == 0x6) {
+            extra = 1;
+            cp = c & 0x1Fu;
+        } else if ((c >> 4) == 0xE) {
+            extra = 2;
+            cp = c & 0x0Fu;
+        } else if ((c >> 3) == 0x1E) {
+            extra = 3;
+            cp = c & 0x07u;
+        }
         bool ok = extra != 0 && i + extra < n;
         for (std::size_t k = 1; ok && k <= extra; ++k) {
             const unsigned cc = s[i + k];
@@ -65,11 +72,14 @@ float lineWidth(const BMFontConfiguration& font, const Line& line) {
     return std::max(pen, right);
 }
 
-std::vector<Line> breakLines(const BMFontConfiguration& font, const std::vector<unsigned>& text, float maxWidth) {
+std::vector<Line> breakLines(const BMFontConfiguration& font, const std::vector<unsigned>& text,
+                             float maxWidth) {
     std::vector<Line> paragraphs(1);
     for (unsigned cp : text) {
-        if (cp == '\n') paragraphs.emplace_back();
-        else paragraphs.back().push_back(cp);
+        if (cp == '\n')
+            paragraphs.emplace_back();
+        else
+            paragraphs.back().push_back(cp);
     }
     if (maxWidth <= 0.0f) return paragraphs;
     std::vector<Line> lines;
@@ -77,8 +87,10 @@ std::vector<Line> breakLines(const BMFontConfiguration& font, const std::vector<
         // Words and the single spaces between them; a word wider than the limit gets a line of its own.
         std::vector<Line> words(1);
         for (unsigned cp : paragraph) {
-            if (cp == ' ') words.emplace_back();
-            else words.back().push_back(cp);
+            if (cp == ' ')
+                words.emplace_back();
+            else
+                words.back().push_back(cp);
         }
         Line line;
         bool lineEmpty = true;
@@ -127,7 +139,8 @@ bool LabelBMFont::initWithString(const std::string& text, const std::string& fnt
         return false;
     }
     Texture2D* texture = TextureCache::shared().addImage(font_->atlasPath());
-    if (texture == nullptr) log("LabelBMFont: font '%s' has no readable picture; its text stays unseen", fntFile.c_str());
+    if (texture == nullptr)
+        log("LabelBMFont: font '%s' has no readable picture; its text stays unseen", fntFile.c_str());
     assignRetained(texture_, texture);
     fntFile_ = fntFile;
     width_ = width;
@@ -172,7 +185,9 @@ void LabelBMFont::layout() {
     }
     const float lineHeight = float(font.lineHeight);
     const float height = lineHeight * float(lines.size());
-    const float alignFactor = alignment_ == TextHAlignment::LEFT ? 0.0f : alignment_ == TextHAlignment::CENTER ? 0.5f : 1.0f;
+    const float alignFactor = alignment_ == TextHAlignment::LEFT     ? 0.0f
+                              : alignment_ == TextHAlignment::CENTER ? 0.5f
+                                                                     : 1.0f;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const float top = height - lineHeight * float(i);
         float pen = (widest - widths[i]) * alignFactor;
@@ -187,10 +202,10 @@ void LabelBMFont::layout() {
             if (g->width > 0 && g->height > 0) {
                 Glyph glyph;
                 glyph.codePoint = cp;
-                glyph.textureRect = Rect(float(g->x) + imageOffset_.x, float(g->y) + imageOffset_.y, float(g->width),
-                                         float(g->height));
-                glyph.rect = Rect(pen + float(g->xoffset), top - float(g->yoffset) - float(g->height), float(g->width),
-                                  float(g->height));
+                glyph.textureRect = Rect(float(g->x) + imageOffset_.x, float(g->y) + imageOffset_.y,
+                                         float(g->width), float(g->height));
+                glyph.rect = Rect(pen + float(g->xoffset), top - float(g->yoffset) - float(g->height),
+                                  float(g->width), float(g->height));
                 glyphs_.push_back(glyph);
             }
             pen += float(g->xadvance);

@@ -24,7 +24,8 @@ public:
     /// (0: none); `imageOffset` shifts every glyph's rectangle on the font picture. Null, with a log
     /// line, when the font cannot be read.
     static LabelBMFont* create(const std::string& text, const std::string& fntFile, float width = 0.0f,
-                               TextHAlignment alignment = TextHAlignment::LEFT, const Vec2& imageOffset = Vec2());
+                               TextHAlignment alignment = TextHAlignment::LEFT,
+                               const Vec2& imageOffset = Vec2());
     ~LabelBMFont() override;
     bool initWithString(const std::string& text, const std::string& fntFile, float width,
                         TextHAlignment alignment, const Vec2& imageOffset);

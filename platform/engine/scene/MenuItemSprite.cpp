@@ -32,7 +32,8 @@ MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, const Callb
     return create(normal, selected, nullptr, callback);
 }
 
-MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled, const Callback& callback) {
+MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled,
+                                       const Callback& callback) {
     auto* item = new MenuItemSprite();
     if (!item->initWithNormalSprite(normal, selected, disabled, callback)) {
         delete item;
@@ -42,7 +43,8 @@ MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disab
     return item;
 }
 
-bool MenuItemSprite::initWithNormalSprite(Node* normal, Node* selected, Node* disabled, const Callback& callback) {
+bool MenuItemSprite::initWithNormalSprite(Node* normal, Node* selected, Node* disabled,
+                                          const Callback& callback) {
     if (!Node::init()) return false;
     ENGINE_ASSERT(normal != nullptr, "MenuItemSprite needs a normal image");
     if (normal == nullptr) return false;
@@ -100,8 +102,10 @@ void MenuItemSprite::unselected() {
 
 void MenuItemSprite::updateImagesVisibility() {
     Node* shown = normal_;
-    if (!enabled_ && disabled_ != nullptr) shown = disabled_;
-    else if (enabled_ && selected_ && selectedImage_ != nullptr) shown = selectedImage_;
+    if (!enabled_ && disabled_ != nullptr)
+        shown = disabled_;
+    else if (enabled_ && selected_ && selectedImage_ != nullptr)
+        shown = selectedImage_;
     for (Node* image : {normal_, selectedImage_, disabled_})
         if (image != nullptr) image->setVisible(image == shown);
 }

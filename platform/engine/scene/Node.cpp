@@ -167,7 +167,9 @@ Action* Node::runAction(Action* action) {
 
 void Node::stopAllActions() { Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this); }
 void Node::stopAction(Action* action) { Director::getInstance()->getActionManager()->removeAction(action); }
-void Node::stopActionByTag(int tag) { Director::getInstance()->getActionManager()->removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    Director::getInstance()->getActionManager()->removeActionByTag(tag, this);
+}
 Action* Node::getActionByTag(int tag) const {
     return Director::getInstance()->getActionManager()->getActionByTag(tag, this);
 }
@@ -177,7 +179,9 @@ std::size_t Node::getNumberOfRunningActions() const {
 
 void Node::scheduleUpdate() { Director::getInstance()->getScheduler()->scheduleUpdate(this); }
 void Node::unscheduleUpdate() { Director::getInstance()->getScheduler()->unscheduleUpdate(this); }
-bool Node::isScheduledUpdate() const { return Director::getInstance()->getScheduler()->isScheduledUpdate(this); }
+bool Node::isScheduledUpdate() const {
+    return Director::getInstance()->getScheduler()->isScheduledUpdate(this);
+}
 void Node::update(float) {}
 
 void Node::scheduleOnce(const std::function<void(float)>& callback, float delay, const std::string& key) {
@@ -185,10 +189,13 @@ void Node::scheduleOnce(const std::function<void(float)>& callback, float delay,
 }
 
 void Node::schedule(const std::function<void(float)>& callback, float interval, const std::string& key) {
-    Director::getInstance()->getScheduler()->schedule(callback, this, interval, Scheduler::REPEAT_FOREVER, 0.0f, key);
+    Director::getInstance()->getScheduler()->schedule(callback, this, interval, Scheduler::REPEAT_FOREVER,
+                                                      0.0f, key);
 }
 
-void Node::unschedule(const std::string& key) { Director::getInstance()->getScheduler()->unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+    Director::getInstance()->getScheduler()->unschedule(key, this);
+}
 bool Node::isScheduled(const std::string& key) const {
     return Director::getInstance()->getScheduler()->isScheduled(key, this);
 }
@@ -220,11 +227,14 @@ Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
     return getNodeToWorldTransform().inverse().apply(worldPoint);
 }
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
 
 Rect Node::getBoundingBox() const {
     const AffineTransform t = getNodeToParentTransform();
-    const Vec2 corners[4] = {t.apply({0, 0}), t.apply({contentSize_.width, 0}), t.apply({0, contentSize_.height}),
+    const Vec2 corners[4] = {t.apply({0, 0}), t.apply({contentSize_.width, 0}),
+                             t.apply({0, contentSize_.height}),
                              t.apply({contentSize_.width, contentSize_.height})};
     float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
     for (const Vec2& p : corners) {
@@ -245,7 +255,9 @@ bool Node::ancestorsVisible() const {
 DrawState Node::childState(const DrawState& parentState) const {
     DrawState state;
     state.transform = parentState.transform * getNodeToParentTransform();
-    auto mul = [](std::uint8_t a, std::uint8_t b) { return std::uint8_t((unsigned(a) * unsigned(b) + 127u) / 255u); };
+    auto mul = [](std::uint8_t a, std::uint8_t b) {
+        return std::uint8_t((unsigned(a) * unsigned(b) + 127u) / 255u);
+    };
     state.color = {mul(color_.r, parentState.color.r), mul(color_.g, parentState.color.g),
                    mul(color_.b, parentState.color.b)};
     state.opacity = mul(opacity_, parentState.opacity);

@@ -12,14 +12,14 @@
 
 /// Body of a static create(): allocate without throwing, init(), autorelease; null (and deleted)
 /// when init() fails. Used inside the class so that its non-public constructor is reachable.
-#define ENGINE_CREATE_BODY(T)                         \
-    T* object_ = new (std::nothrow) T();              \
-    if (object_ == nullptr) return nullptr;           \
-    if (!object_->init()) {                           \
-        delete object_;                               \
-        return nullptr;                               \
-    }                                                 \
-    object_->autorelease();                           \
+#define ENGINE_CREATE_BODY(T)               \
+    T* object_ = new (std::nothrow) T();    \
+    if (object_ == nullptr) return nullptr; \
+    if (!object_->init()) {                 \
+        delete object_;                     \
+        return nullptr;                     \
+    }                                       \
+    object_->autorelease();                 \
     return object_
 
 namespace engine {
@@ -63,7 +63,9 @@ public:
     virtual void setAnchorPoint(const Vec2& anchor);
     const Vec2& getAnchorPoint() const { return anchor_; }
     /// Anchor in content points.
-    Vec2 getAnchorPointInPoints() const { return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height}; }
+    Vec2 getAnchorPointInPoints() const {
+        return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
+    }
     virtual void setContentSize(const Size& size);
     const Size& getContentSize() const { return contentSize_; }
 
@@ -179,8 +181,12 @@ public:
     float getLeftEdge() const { return position_.x - sw() * anchor_.x; }
     float getBottomEdge() const { return position_.y - sh() * anchor_.y; }
     /// An anchor at or below 0 counts as 0.
-    float getRightEdge() const { return anchor_.x > 0.0f ? position_.x + sw() * (1.0f - anchor_.x) : position_.x + sw(); }
-    float getTopEdge() const { return anchor_.y > 0.0f ? position_.y + sh() * (1.0f - anchor_.y) : position_.y + sh(); }
+    float getRightEdge() const {
+        return anchor_.x > 0.0f ? position_.x + sw() * (1.0f - anchor_.x) : position_.x + sw();
+    }
+    float getTopEdge() const {
+        return anchor_.y > 0.0f ? position_.y + sh() * (1.0f - anchor_.y) : position_.y + sh();
+    }
 
     // Drawing.
     /// Draws this node and its visible children (z < 0 below it, the rest above) through `renderer`.

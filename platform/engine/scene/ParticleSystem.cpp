@@ -53,11 +53,14 @@ bool ParticleSystem::initWithDescription(const ParticleDescription& description)
     particles_.reserve(std::size_t(description.maxParticles));
     blend_ = BlendFunc{unsigned(description.blendFuncSource), unsigned(description.blendFuncDestination)};
     // The cache's pictures have straight alpha: the premultiplied default means the straight one.
-    if (blend_.src == kGlOne && blend_.dst == kGlOneMinusSrcAlpha) blend_ = BlendFunc{kGlSrcAlpha, kGlOneMinusSrcAlpha};
-    const std::string& picture = !description.texturePath.empty() ? description.texturePath : description.textureFileName;
+    if (blend_.src == kGlOne && blend_.dst == kGlOneMinusSrcAlpha)
+        blend_ = BlendFunc{kGlSrcAlpha, kGlOneMinusSrcAlpha};
+    const std::string& picture =
+        !description.texturePath.empty() ? description.texturePath : description.textureFileName;
     if (!picture.empty()) {
         Texture2D* texture = TextureCache::shared().addImage(picture);
-        if (texture == nullptr) log("ParticleSystem: picture '%s' cannot be loaded; particles stay unseen", picture.c_str());
+        if (texture == nullptr)
+            log("ParticleSystem: picture '%s' cannot be loaded; particles stay unseen", picture.c_str());
         assignRetained(texture_, texture);
     }
     setPosition(description.sourcePosition);
@@ -87,9 +90,12 @@ float ParticleSystem::random11() { return std::uniform_real_distribution<float>(
 
 Vec2 ParticleSystem::emitterOrigin() const {
     switch (positionType_) {
-        case PositionType::FREE: return convertToWorldSpace(Vec2());
-        case PositionType::RELATIVE: return position_;
-        case PositionType::GROUPED: break;
+        case PositionType::FREE:
+            return convertToWorldSpace(Vec2());
+        case PositionType::RELATIVE:
+            return position_;
+        case PositionType::GROUPED:
+            break;
     }
     return Vec2();
 }
@@ -100,17 +106,21 @@ void ParticleSystem::addParticle() {
     p.timeToLive = std::max(0.0f, d.particleLifespan + d.particleLifespanVariance * random11());
     p.pos = Vec2(d.sourcePositionVariance.x * random11(), d.sourcePositionVariance.y * random11());
     auto channel = [&](float start, float var) { return std::clamp(start + var * random11(), 0.0f, 1.0f); };
-    Color4F start{channel(d.startColor.r, d.startColorVariance.r), channel(d.startColor.g, d.startColorVariance.g),
-                  channel(d.startColor.b, d.startColorVariance.b), channel(d.startColor.a, d.startColorVariance.a)};
-    Color4F end{channel(d.finishColor.r, d.finishColorVariance.r), channel(d.finishColor.g, d.finishColorVariance.g),
-                channel(d.finishColor.b, d.finishColorVariance.b), channel(d.finishColor.a, d.finishColorVariance.a)};
+    Color4F start{
+        channel(d.startColor.r, d.startColorVariance.r), channel(d.startColor.g, d.startColorVariance.g),
+        channel(d.startColor.b, d.startColorVariance.b), channel(d.startColor.a, d.startColorVariance.a)};
+    Color4F end{
+        channel(d.finishColor.r, d.finishColorVariance.r), channel(d.finishColor.g, d.finishColorVariance.g),
+        channel(d.finishColor.b, d.finishColorVariance.b), channel(d.finishColor.a, d.finishColorVariance.a)};
     p.color = start;
     const float life = p.timeToLive > 0.0f ? p.timeToLive : 1.0f;
-    p.deltaColor = {(end.r - start.r) / life, (end.g - start.g) / life, (end.b - start.b) / life, (end.a - start.a) / life};
+    p.deltaColor = {(end.r - start.r) / life, (end.g - start.g) / life, (end.b - start.b) / life,
+                    (end.a - start.a) / life};
     const float startSize = std::max(0.0f, d.startParticleSize + d.startParticleSizeVariance * random11());
     p.size = startSize;
     if (d.finishParticleSize >= 0.0f) {
-        const float endSize = std::max(0.0f, d.finishParticleSize + d.finishParticleSizeVariance * random11());
+        const float endSize =
+            std::max(0.0f, d.finishParticleSize + d.finishParticleSizeVariance * random11());
         p.deltaSize = (endSize - startSize) / life;
     }
     const float startSpin = d.rotationStart + d.rotationStartVariance * random11();
@@ -167,10 +177,11 @@ void ParticleSystem::update(float dt) {
         } else {
             p.angle += p.degreesPerSecond * dt;
             p.radius += p.deltaRadius * dt;
-            p.pos = Vec2(-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius * float(d.yCoordFlipped));
+            p.pos =
+                Vec2(-std::cos(p.angle) * p.radius, -std::sin(p.angle) * p.radius * float(d.yCoordFlipped));
         }
-        p.color = {p.color.r + p.deltaColor.r * dt, p.color.g + p.deltaColor.g * dt, p.color.b + p.deltaColor.b * dt,
-                   p.color.a + p.deltaColor.a * dt};
+        p.color = {p.color.r + p.deltaColor.r * dt, p.color.g + p.deltaColor.g * dt,
+                   p.color.b + p.deltaColor.b * dt, p.color.a + p.deltaColor.a * dt};
         p.size = std::max(0.0f, p.size + p.deltaSize * dt);
         p.rotation += p.deltaRotation * dt;
     }
@@ -207,8 +218,9 @@ void ParticleSystem::draw(Renderer& renderer, const DrawState& state) {
         quad.rect = Rect(Vec2(), picture);
         quad.transform = toWorld * local * centre;
         auto byte = [](float v) { return std::uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-        quad.color = Color4B{byte(p.color.r * state.color.r / 255.0f), byte(p.color.g * state.color.g / 255.0f),
-                             byte(p.color.b * state.color.b / 255.0f), byte(p.color.a * state.opacity / 255.0f)};
+        quad.color =
+            Color4B{byte(p.color.r * state.color.r / 255.0f), byte(p.color.g * state.color.g / 255.0f),
+                    byte(p.color.b * state.color.b / 255.0f), byte(p.color.a * state.opacity / 255.0f)};
         quad.blend = blend_;
         quad.node = this;
         renderer.drawQuad(quad);

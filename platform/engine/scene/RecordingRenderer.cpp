@@ -44,7 +44,8 @@ void RecordingRenderer::drawSolidRect(const Rect& rect, const Color4B& color) {
     frame_.push_back(c);
 }
 
-void RecordingRenderer::drawVertices(PrimitiveMode mode, const std::vector<Vec2>& points, const Color4F& color) {
+void RecordingRenderer::drawVertices(PrimitiveMode mode, const std::vector<Vec2>& points,
+                                     const Color4F& color) {
     Command c;
     c.kind = Kind::Vertices;
     c.mode = mode;

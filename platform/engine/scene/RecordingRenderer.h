@@ -14,13 +14,13 @@ public:
     enum class Kind { Quad, BeginClip, BeginClipContent, EndClip, SolidRect, Vertices };
     struct Command {
         Kind kind = Kind::Quad;
-        QuadCommand quad;        // Quad
-        float alphaThreshold = 0.0f;  // BeginClip
-        Rect rect;               // SolidRect
-        Color4B color;           // SolidRect
+        QuadCommand quad;                            // Quad
+        float alphaThreshold = 0.0f;                 // BeginClip
+        Rect rect;                                   // SolidRect
+        Color4B color;                               // SolidRect
         PrimitiveMode mode = PrimitiveMode::Points;  // Vertices
-        std::vector<Vec2> points;  // Vertices, already mapped by the model-view matrix
-        Color4F vertexColor;       // Vertices
+        std::vector<Vec2> points;                    // Vertices, already mapped by the model-view matrix
+        Color4F vertexColor;                         // Vertices
     };
 
     void beginFrame(const Size& windowSize) override;

@@ -42,7 +42,15 @@ struct QuadCommand {
 };
 
 /// How drawVertices joins its points (GL primitive modes).
-enum class PrimitiveMode : unsigned { Points = 0, Lines = 1, LineLoop = 2, LineStrip = 3, Triangles = 4, TriangleStrip = 5, TriangleFan = 6 };
+enum class PrimitiveMode : unsigned {
+    Points = 0,
+    Lines = 1,
+    LineLoop = 2,
+    LineStrip = 3,
+    Triangles = 4,
+    TriangleStrip = 5,
+    TriangleFan = 6
+};
 
 /// The back end that the frame's draw traversal hands its drawing to. Calls arrive in drawing order,
 /// between beginFrame and endFrame, on the main thread. Implemented headless (RecordingRenderer) and on
@@ -73,8 +81,15 @@ public:
     /// The model-view matrix stack (window points). drawCustom pushes onto it; custom drawing may push,
     /// multiply and pop its own.
     void pushMatrix() { stack_.push_back(stack_.empty() ? Mat4() : stack_.back()); }
-    void popMatrix() { if (stack_.size() > 1) stack_.pop_back(); }
-    void loadMatrix(const Mat4& m) { if (stack_.empty()) stack_.push_back(m); else stack_.back() = m; }
+    void popMatrix() {
+        if (stack_.size() > 1) stack_.pop_back();
+    }
+    void loadMatrix(const Mat4& m) {
+        if (stack_.empty())
+            stack_.push_back(m);
+        else
+            stack_.back() = m;
+    }
     void multiplyMatrix(const Mat4& m) { loadMatrix(currentMatrix() * m); }
     Mat4 currentMatrix() const { return stack_.empty() ? Mat4() : stack_.back(); }
     std::size_t matrixDepth() const { return stack_.size(); }

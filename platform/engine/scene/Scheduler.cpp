@@ -50,8 +50,8 @@ bool Scheduler::isScheduledUpdate(const Node* target) const {
                        [target](const auto& e) { return !e->dead && e->target == target; });
 }
 
-void Scheduler::schedule(const std::function<void(float)>& callback, Node* target, float interval, unsigned repeat,
-                         float delay, const std::string& key) {
+void Scheduler::schedule(const std::function<void(float)>& callback, Node* target, float interval,
+                         unsigned repeat, float delay, const std::string& key) {
     if (!callback) return;
     unschedule(key, target);
     auto entry = std::make_shared<TimerEntry>();

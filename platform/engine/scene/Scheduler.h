@@ -31,7 +31,8 @@ public:
     static constexpr unsigned REPEAT_FOREVER = 0xffffffffu;
     void schedule(const std::function<void(float)>& callback, Node* target, float interval, unsigned repeat,
                   float delay, const std::string& key);
-    void scheduleOnce(const std::function<void(float)>& callback, Node* target, float delay, const std::string& key);
+    void scheduleOnce(const std::function<void(float)>& callback, Node* target, float delay,
+                      const std::string& key);
     void unschedule(const std::string& key, const Node* target);
     bool isScheduled(const std::string& key, const Node* target) const;
     /// Drops the update and every timer of `target`.

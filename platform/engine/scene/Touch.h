@@ -9,13 +9,17 @@ namespace engine {
 /// locations are in window points, origin bottom left.
 class Touch : public Ref {
 public:
-    Touch(int id, const Vec2& location) : id_(id), location_(location), previous_(location), start_(location) {}
+    Touch(int id, const Vec2& location)
+        : id_(id), location_(location), previous_(location), start_(location) {}
     int getID() const { return id_; }
     const Vec2& getLocation() const { return location_; }
     const Vec2& getPreviousLocation() const { return previous_; }
     const Vec2& getStartLocation() const { return start_; }
     /// Moves the finger; the old location becomes the previous one.
-    void setLocation(const Vec2& location) { previous_ = location_; location_ = location; }
+    void setLocation(const Vec2& location) {
+        previous_ = location_;
+        location_ = location;
+    }
 
 private:
     int id_;

@@ -15,8 +15,8 @@ struct AffineTransform {
     Vec2 apply(const Vec2& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     /// This map after `inner`: (this * inner)(p) == this(inner(p)).
     AffineTransform operator*(const AffineTransform& inner) const {
-        return {a * inner.a + c * inner.b,   b * inner.a + d * inner.b,
-                a * inner.c + c * inner.d,   b * inner.c + d * inner.d,
+        return {a * inner.a + c * inner.b,        b * inner.a + d * inner.b,
+                a * inner.c + c * inner.d,        b * inner.c + d * inner.d,
                 a * inner.tx + c * inner.ty + tx, b * inner.tx + d * inner.ty + ty};
     }
     /// Inverse map; the identity when this map is singular (a node scaled to 0).
@@ -34,9 +34,12 @@ struct Mat4 {
 
     static Mat4 fromAffine(const AffineTransform& t) {
         Mat4 r;
-        r.m[0] = t.a;  r.m[1] = t.b;
-        r.m[4] = t.c;  r.m[5] = t.d;
-        r.m[12] = t.tx; r.m[13] = t.ty;
+        r.m[0] = t.a;
+        r.m[1] = t.b;
+        r.m[4] = t.c;
+        r.m[5] = t.d;
+        r.m[12] = t.tx;
+        r.m[13] = t.ty;
         return r;
     }
     Mat4 operator*(const Mat4& o) const {
@@ -50,7 +53,9 @@ struct Mat4 {
         return r;
     }
     /// Maps a point of the z = 0 plane.
-    Vec2 apply(const Vec2& p) const { return {m[0] * p.x + m[4] * p.y + m[12], m[1] * p.x + m[5] * p.y + m[13]}; }
+    Vec2 apply(const Vec2& p) const {
+        return {m[0] * p.x + m[4] * p.y + m[12], m[1] * p.x + m[5] * p.y + m[13]};
+    }
 };
 
 }  // namespace engine

@@ -9,7 +9,8 @@
 
 namespace engine {
 
-TransitionFade::TransitionFade(float seconds, Scene* in, Scene* out) : duration_(std::max(0.0f, seconds)), in_(in), out_(out) {
+TransitionFade::TransitionFade(float seconds, Scene* in, Scene* out)
+    : duration_(std::max(0.0f, seconds)), in_(in), out_(out) {
     in_->retain();
     if (out_ != nullptr) out_->retain();
 }
