@@ -8,6 +8,7 @@
 #include "Classes/TextureManager.h"
 #include "Classes/ViewSettings.h"
 #include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
 #include "engine/scene/ActionInstant.h"
 #include "engine/scene/ActionInterval.h"
 #include "engine/scene/Animation.h"
@@ -85,6 +86,24 @@ engine::Animation* animationOf(std::initializer_list<TextureNames::names> frames
     for (TextureNames::names id : frames) animation->addSpriteFrameWithFile(textures->getTextureInfo(id).path);
     animation->setDelayPerUnit(delayPerFrame);
     return animation;
+}
+
+// Sparks come at every wall touch; reading and parsing their description file each time cost more
+// than the physics step, so the description is read once per asset location and reused.
+engine::ParticleSystem* makeSparks() {
+    static std::string cachedFor;
+    static engine::ParticleDescription cached;
+    auto textures = TextureManager::shared();
+    const engine::FileUtils& files = engine::FileUtils::shared();
+    std::string key = files.getResourceRoot() + '\n' + textures->getParticleEmitterInfo(ParticleEmitterNames::sparks).path;
+    for (const std::string& path : files.getSearchPaths()) key += '\n' + path;
+    if (!cachedFor.empty() && key == cachedFor) return engine::ParticleSystem::createWithDescription(cached);
+    engine::ParticleSystem* sparks = textures->getParticleEmitter(ParticleEmitterNames::sparks);
+    if (sparks != nullptr) {
+        cached = sparks->getDescription();
+        cachedFor = key;
+    }
+    return sparks;
 }
 
 // lrand48 draws lie in [0, 2^31).
@@ -270,7 +289,7 @@ engine::Node* Saw::playfieldNode() const {
 
 void Saw::wallHitEffects(const ContactingEntity& contact) {
     engine::Node* parent = playfieldNode();
-    engine::ParticleSystem* sparks = TextureManager::shared()->getParticleEmitter(ParticleEmitterNames::sparks);
+    engine::ParticleSystem* sparks = makeSparks();
     if (sparks != nullptr && parent != nullptr) {
         sparks->setPositionType(engine::ParticleSystem::PositionType::GROUPED);
         sparks->setAutoRemoveOnFinish(true);
