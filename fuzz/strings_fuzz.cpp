@@ -27,11 +27,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (key.find('\n') != std::string::npos) std::abort();
         std::string signature;
         if (!qv::printfSignature(value, signature)) continue;
-        if (signature.empty()) std::snprintf(buffer, sizeof buffer, value.c_str(), 0);
-        else if (signature == "i") std::snprintf(buffer, sizeof buffer, value.c_str(), 7);
-        else if (signature == "s") std::snprintf(buffer, sizeof buffer, value.c_str(), "x");
-        else if (signature == "d") std::snprintf(buffer, sizeof buffer, value.c_str(), 1.5);
-        else if (signature == "ii") std::snprintf(buffer, sizeof buffer, value.c_str(), 1, 2);
+        if (signature.empty())
+            std::snprintf(buffer, sizeof buffer, value.c_str(), 0);
+        else if (signature == "i")
+            std::snprintf(buffer, sizeof buffer, value.c_str(), 7);
+        else if (signature == "s")
+            std::snprintf(buffer, sizeof buffer, value.c_str(), "x");
+        else if (signature == "d")
+            std::snprintf(buffer, sizeof buffer, value.c_str(), 1.5);
+        else if (signature == "ii")
+            std::snprintf(buffer, sizeof buffer, value.c_str(), 1, 2);
     }
     return 0;
 }

@@ -66,19 +66,30 @@ bool printfSignature(const std::string& f, std::string& signature) {
         const char conversion = f[i];
         char type = 0;
         if (std::strchr("diouxXc", conversion)) {
-            if (length.empty() || length == "h" || length == "hh") type = 'i';
-            else if (length == "l") type = conversion == 'c' ? 'i' : 'l';
-            else if (length == "ll" || length == "q" || length == "j" || length == "L") type = 'L';
-            else if (length == "z" || length == "Z" || length == "t") type = 'z';
-            else return false;
+            if (length.empty() || length == "h" || length == "hh")
+                type = 'i';
+            else if (length == "l")
+                type = conversion == 'c' ? 'i' : 'l';
+            else if (length == "ll" || length == "q" || length == "j" || length == "L")
+                type = 'L';
+            else if (length == "z" || length == "Z" || length == "t")
+                type = 'z';
+            else
+                return false;
         } else if (std::strchr("fFeEgGaA", conversion)) {
-            if (length.empty() || length == "l") type = 'd';
-            else if (length == "L") type = 'D';
-            else return false;
+            if (length.empty() || length == "l")
+                type = 'd';
+            else if (length == "L")
+                type = 'D';
+            else
+                return false;
         } else if (conversion == 's') {
-            if (length.empty()) type = 's';
-            else if (length == "l") type = 'w';
-            else return false;
+            if (length.empty())
+                type = 's';
+            else if (length == "l")
+                type = 'w';
+            else
+                return false;
         } else if (conversion == 'p' && length.empty()) {
             type = 'p';
         } else {

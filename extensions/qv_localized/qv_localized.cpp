@@ -46,7 +46,8 @@ std::string getReversedUtf8String(const std::string& text) {
     auto it = text.begin();
     while (it != text.end()) codePoints.push_back(utf8::next(it, text.end()));
     std::string reversed;
-    for (auto cp = codePoints.rbegin(); cp != codePoints.rend(); ++cp) utf8::append(*cp, std::back_inserter(reversed));
+    for (auto cp = codePoints.rbegin(); cp != codePoints.rend(); ++cp)
+        utf8::append(*cp, std::back_inserter(reversed));
     return reversed;
 }
 
@@ -131,10 +132,10 @@ std::shared_ptr<localized> localized::shared() {
 
 void localized::init() {
     using L = engine::LanguageType;
-    languageCodes = {{L::ENGLISH, "en"},   {L::CHINESE, "zh"},  {L::FRENCH, "fr"},     {L::ITALIAN, "it"},
-                     {L::GERMAN, "de"},    {L::SPANISH, "es"},  {L::RUSSIAN, "ru"},    {L::KOREAN, "ko"},
-                     {L::JAPANESE, "ja"},  {L::HUNGARIAN, "hu"}, {L::PORTUGUESE, "pt"}, {L::ARABIC, "ar"},
-                     {L::POLISH, "pl"},    {L::HINDI, "hi"}};
+    languageCodes = {{L::ENGLISH, "en"},  {L::CHINESE, "zh"},   {L::FRENCH, "fr"},     {L::ITALIAN, "it"},
+                     {L::GERMAN, "de"},   {L::SPANISH, "es"},   {L::RUSSIAN, "ru"},    {L::KOREAN, "ko"},
+                     {L::JAPANESE, "ja"}, {L::HUNGARIAN, "hu"}, {L::PORTUGUESE, "pt"}, {L::ARABIC, "ar"},
+                     {L::POLISH, "pl"},   {L::HINDI, "hi"}};
 
     const std::string path = stringsPath("en");
     ENGINE_ASSERT(engine::FileUtils::shared().isFileExist(path), "English localization file not found");
@@ -230,8 +231,8 @@ std::string localized::getFontFolderForLanguage(engine::LanguageType lang) {
 
 engine::Size localized::measure(const std::string& text, const char* fontFile) {
     const float maxWidth = engine::Director::getInstance()->getWinSize().width * 2.0f;
-    engine::LabelBMFont* label = engine::LabelBMFont::create(text, fontFile != nullptr ? fontFile : "", maxWidth,
-                                                             engine::TextHAlignment::CENTER, engine::Vec2());
+    engine::LabelBMFont* label = engine::LabelBMFont::create(
+        text, fontFile != nullptr ? fontFile : "", maxWidth, engine::TextHAlignment::CENTER, engine::Vec2());
     return label != nullptr ? label->getContentSize() : engine::Size();
 }
 

@@ -9,8 +9,8 @@ namespace qv {
 
 }  // namespace qv
 
-#define QV_FATAL_ASSERT(cond, msg)                                                              \
-    do {                                                                                        \
-        if (!(cond)) ::qv::fatalAssertionFailed(#cond " && \"" msg "\"", __FILE__, __LINE__,   \
-                                                __PRETTY_FUNCTION__);                          \
+#define QV_FATAL_ASSERT(cond, msg)                                                                        \
+    do {                                                                                                  \
+        if (!(cond))                                                                                      \
+            ::qv::fatalAssertionFailed(#cond " && \"" msg "\"", __FILE__, __LINE__, __PRETTY_FUNCTION__); \
     } while (0)

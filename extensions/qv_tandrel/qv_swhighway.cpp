@@ -21,8 +21,8 @@ void SWHighway::releaseShared() {
 }
 
 void SWHighway::init(std::string gameKey, std::string envKey) {
-    cloudsync::Highway::shared().start(engine::String::create(gameKey), engine::String::create(envKey), nullptr,
-                                       nullptr);
+    cloudsync::Highway::shared().start(engine::String::create(gameKey), engine::String::create(envKey),
+                                       nullptr, nullptr);
 }
 
 }  // namespace qv

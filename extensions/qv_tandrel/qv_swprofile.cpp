@@ -87,7 +87,8 @@ void SWProfile::onProfileInitialized() { engine::log("%s Profile has initialized
 void SWProfile::onUserRatingEvent() { engine::log("%s Market rating page has opened", kTag); }
 
 void SWProfile::onLoginFailed(int p, engine::String* errorDescription, engine::String* payload) {
-    engine::log("%s Login to %s has failed: %s (%s)", kTag, provider(p), text(errorDescription), text(payload));
+    engine::log("%s Login to %s has failed: %s (%s)", kTag, provider(p), text(errorDescription),
+                text(payload));
 }
 
 void SWProfile::onLoginFinished(profile::UserProfile* userProfile, engine::String* payload) {
@@ -132,7 +133,8 @@ void SWProfile::onGetContactsStarted(int p, engine::String* payload) {
 }
 
 void SWProfile::onGetFeedFailed(int p, engine::String* errorDescription, engine::String* payload) {
-    engine::log("%s Get feed from %s has FAILED: %s (%s)", kTag, provider(p), text(errorDescription), text(payload));
+    engine::log("%s Get feed from %s has FAILED: %s (%s)", kTag, provider(p), text(errorDescription),
+                text(payload));
 }
 
 void SWProfile::onGetFeedFinished(int p, engine::Array* feed, engine::String* payload) {
@@ -152,13 +154,15 @@ void SWProfile::onSocialActionFailedEvent(int p, int actionType, engine::String*
 }
 
 void SWProfile::onSocialActionFinishedEvent(int p, int actionType, engine::String* payload) {
-    engine::log("%s Social action %s on %s has finished (%s)", kTag, action(actionType), provider(p), text(payload));
+    engine::log("%s Social action %s on %s has finished (%s)", kTag, action(actionType), provider(p),
+                text(payload));
     if (isTwitterStory(p, actionType) && twitterShowResult)
         engine::messageBox("Sharing message has been posted.", "Success!");
 }
 
 void SWProfile::onSocialActionStartedEvent(int p, int actionType, engine::String* payload) {
-    engine::log("%s Social action %s on %s has started (%s)", kTag, action(actionType), provider(p), text(payload));
+    engine::log("%s Social action %s on %s has started (%s)", kTag, action(actionType), provider(p),
+                text(payload));
 }
 
 void SWProfile::onLoginCancelledEvent(int p, engine::String* payload) {

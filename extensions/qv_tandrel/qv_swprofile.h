@@ -50,7 +50,8 @@ public:
     void onLogoutFailed(int provider, engine::String* errorDescription) override;
     void onLogoutFinished(int provider) override;
     void onLogoutStarted(int provider) override;
-    void onGetContactsFailed(int provider, engine::String* errorDescription, engine::String* payload) override;
+    void onGetContactsFailed(int provider, engine::String* errorDescription,
+                             engine::String* payload) override;
     void onGetContactsFinished(int provider, engine::Array* contacts, engine::String* payload) override;
     void onGetContactsStarted(int provider, engine::String* payload) override;
     void onGetFeedFailed(int provider, engine::String* errorDescription, engine::String* payload) override;

@@ -82,10 +82,12 @@ TEST(StringsFile, InvalidUtf8IsKeptAsWrittenWithALogLine) {
     const std::pair<std::string, std::string> cases[] = {
         {"\"bad\" = \"\xff\xfe\";\n", "\xff\xfe"},
         {"\"bad\" = \"\xd8\xa7\xd8\";\n", "\xd8\xa7\xd8"},  // Arabic, then a cut-off sequence
-        {"\"bad\" = \"\xc0\xaf\";\n", "\xc0\xaf"},           // overlong
+        {"\"bad\" = \"\xc0\xaf\";\n", "\xc0\xaf"},          // overlong
     };
     for (const auto& [bytes, value] : cases) EXPECT_EQ(parse(bytes).at("bad"), value);
-    EXPECT_EQ(engine::LogCapture::count("qv::localized: value of key 'bad' is not valid UTF-8; kept as written"), 3);
+    EXPECT_EQ(
+        engine::LogCapture::count("qv::localized: value of key 'bad' is not valid UTF-8; kept as written"),
+        3);
     engine::LogCapture::setEcho(true);
 }
 
@@ -174,7 +176,8 @@ TEST_F(LocalizedTest, AMissingEnglishFileIsAssertedAndEveryEnglishLookupIsUnknow
     const Lines lines = log();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "Assert failed: English localization file not found");
-    EXPECT_EQ(lines[1].rfind("extensions/qv_localized/qv_localized.cpp function:init line:", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[1].rfind("extensions/qv_localized/qv_localized.cpp function:init line:", 0), 0u)
+        << lines[1];
     EXPECT_STREQ(service->getEnString("play"), "unknown key");
     EXPECT_EQ(service->getLocString("play"), "unknown key");
     EXPECT_EQ(service->getEnStringF("score", 1), "unknown key");
@@ -222,8 +225,9 @@ TEST_F(LocalizedTest, FormatsThatPrintfCannotReadSafelyAreNotUsedAsFormats) {
     // The French text asks for a number where the caller passes a text.
     EXPECT_EQ(service->getLocStringF("wide", "abc"), "abc");
     EXPECT_EQ(service->getLocStringF("poke", 1), "%n");
-    EXPECT_EQ(log(), (Lines{"qv::localized: format of key 'wide' does not match the English one; using English",
-                            "qv::localized: text of key 'poke' is not a safe format; shown unformatted"}));
+    EXPECT_EQ(log(),
+              (Lines{"qv::localized: format of key 'wide' does not match the English one; using English",
+                     "qv::localized: text of key 'poke' is not a safe format; shown unformatted"}));
 }
 
 TEST_F(LocalizedTest, SharedCreatesAndInitialisesOnce) {
@@ -262,8 +266,8 @@ protected:
         for (int c = 32; c < 127; ++c) {
             char line[160];
             std::snprintf(line, sizeof line,
-                          "char id=%d x=%d y=%d width=8 height=12 xoffset=0 yoffset=4 xadvance=%d page=0\n", c,
-                          (c % 16) * 8, (c / 16) * 12, advance);
+                          "char id=%d x=%d y=%d width=8 height=12 xoffset=0 yoffset=4 xadvance=%d page=0\n",
+                          c, (c % 16) * 8, (c / 16) * 12, advance);
             text += line;
         }
         resources_.write(fnt, text);
@@ -288,7 +292,8 @@ protected:
 TEST_F(LocalizedLabelTest, EnglishLabelSizesComeFromTheFontLayout) {
     EXPECT_EQ(service_->getEnLabelSize("fonts/en/narrow.fnt", "play"), engine::Size(40, 32));
     EXPECT_EQ(service_->getEnLabelSize("fonts/en/wide.fnt", "play"), engine::Size(80, 32));
-    EXPECT_EQ(service_->getEnLabelSize("fonts/en/narrow.fnt", "nope"), engine::Size(110, 32)) << "\"unknown key\"";
+    EXPECT_EQ(service_->getEnLabelSize("fonts/en/narrow.fnt", "nope"), engine::Size(110, 32))
+        << "\"unknown key\"";
     EXPECT_EQ(service_->getEnLabelSizeF("fonts/en/narrow.fnt", "score", 1234), engine::Size(110, 32));
     EXPECT_TRUE(log().empty()) << "the fixture fonts load cleanly";
 }

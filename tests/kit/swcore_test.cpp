@@ -45,7 +45,8 @@ TEST_F(SWCoreTest, AnEmptyCustomSecretIsRefusedByThePackageAndTheReferrerIsStill
     core->init("", "ZOLK");
     EXPECT_FALSE(store::ServiceManager::shared().isCoreServiceStarted());
     EXPECT_EQ(log(), Lines{"store: customSecret is missing or empty; the core service is not started"});
-    EXPECT_EQ(store::KeyValueStorage::getValue(store::KeyValueStorage::kReferrerKey), "Quorb - ZOLK [Android]");
+    EXPECT_EQ(store::KeyValueStorage::getValue(store::KeyValueStorage::kReferrerKey),
+              "Quorb - ZOLK [Android]");
 
     EXPECT_FALSE(store::ServiceManager::shared().setCommonParams(engine::Dictionary::create()));
     EXPECT_FALSE(store::ServiceManager::shared().setCommonParams(nullptr));
@@ -119,7 +120,8 @@ TEST_F(SWHighwayTest, StartsWithTheTwoKeysAndNoAddresses) {
     qv::SWHighway::shared()->init("game-key-1", "env-key-2");
     const cloudsync::Highway& package = cloudsync::Highway::shared();
     EXPECT_TRUE(package.isStarted());
-    EXPECT_EQ(package.lastRequest(), (cloudsync::StartRequest{{"envKey", "env-key-2"}, {"gameKey", "game-key-1"}}));
+    EXPECT_EQ(package.lastRequest(),
+              (cloudsync::StartRequest{{"envKey", "env-key-2"}, {"gameKey", "game-key-1"}}));
 
     // The package itself carries addresses when it is given them.
     cloudsync::Highway::shared().start(engine::String::create("g"), engine::String::create("e"),

@@ -94,14 +94,14 @@ TEST_F(SWLevelUpTest, LevelsStartOnlyOnceTheirGatesAreForcedOpen) {
     kit->forceOpenAllLevels();
     kit->onLevelStarted(2);
     kit->onLevelStarted(0);
-    EXPECT_EQ(kitLines(), (Lines{"SWLevelUp: Failed to start level with index: 1.",
-                                 "SWLevelUp: Failed to start level with index: 2.",
-                                 "SWLevelUp: Started level with index: 1.",
-                                 "SWLevelUp: Failed to start level with index: 2.",
-                                 "SWLevelUp: All levels are force opened.",
-                                 "SWLevelUp: Started level with index: 2.",
-                                 "SWLevelUp: Started level with index: 0."}));
-    EXPECT_EQ(engine::LogCapture::count("levels: level GlobalWorld_level2 has a closed gate; start refused"), 2);
+    EXPECT_EQ(
+        kitLines(),
+        (Lines{"SWLevelUp: Failed to start level with index: 1.",
+               "SWLevelUp: Failed to start level with index: 2.", "SWLevelUp: Started level with index: 1.",
+               "SWLevelUp: Failed to start level with index: 2.", "SWLevelUp: All levels are force opened.",
+               "SWLevelUp: Started level with index: 2.", "SWLevelUp: Started level with index: 0."}));
+    EXPECT_EQ(engine::LogCapture::count("levels: level GlobalWorld_level2 has a closed gate; start refused"),
+              2);
 }
 
 TEST_F(SWLevelUpTest, InvalidIndicesAreLoggedAnsweredWithZeroAndChangeNothing) {
@@ -114,17 +114,38 @@ TEST_F(SWLevelUpTest, InvalidIndicesAreLoggedAnsweredWithZeroAndChangeNothing) {
         const char* line;
     };
     const Case cases[] = {
-        {[&] { kit->openLevel(1); return 0.0; }, "SWLevelUp: openLevel call with incorrect level index."},
-        {[&] { kit->onLevelStarted(1); return 0.0; }, "SWLevelUp: onLevelStarted call with incorrect level index."},
-        {[&] { kit->onLevelEnded(1, true); return 0.0; }, "SWLevelUp: onLevelEnded call with incorrect level index."},
-        {[&] { return kit->getLevelBestScore(1); }, "SWLevelUp: getLevelBestScore call with incorrect level index."},
-        {[&] { return kit->getLevelLastScore(7); }, "SWLevelUp: getLevelLastScore call with incorrect level index."},
-        {[&] { kit->setLevelLastScore(1, 9.0, true); return 0.0; },
+        {[&] {
+             kit->openLevel(1);
+             return 0.0;
+         },
+         "SWLevelUp: openLevel call with incorrect level index."},
+        {[&] {
+             kit->onLevelStarted(1);
+             return 0.0;
+         },
+         "SWLevelUp: onLevelStarted call with incorrect level index."},
+        {[&] {
+             kit->onLevelEnded(1, true);
+             return 0.0;
+         },
+         "SWLevelUp: onLevelEnded call with incorrect level index."},
+        {[&] { return kit->getLevelBestScore(1); },
+         "SWLevelUp: getLevelBestScore call with incorrect level index."},
+        {[&] { return kit->getLevelLastScore(7); },
+         "SWLevelUp: getLevelLastScore call with incorrect level index."},
+        {[&] {
+             kit->setLevelLastScore(1, 9.0, true);
+             return 0.0;
+         },
          "SWLevelUp: setLevelLastScore call with incorrect level index."},
-        {[&] { return double(kit->getFastestPlayTime(1)); }, "SWLevelUp: getFastestTime call with incorrect level index."},
-        {[&] { return double(kit->getCurrentPlayTime(-1)); }, "SWLevelUp: getLastTime call with incorrect level index."},
-        {[&] { return double(kit->getSlowestPlayTime(-1)); }, "SWLevelUp: getSlowestTime call with incorrect level index."},
-        {[&] { return kit->getLevelBestScore(unsigned(-1)); }, "SWLevelUp: getLevelBestScore call with incorrect level index."},
+        {[&] { return double(kit->getFastestPlayTime(1)); },
+         "SWLevelUp: getFastestTime call with incorrect level index."},
+        {[&] { return double(kit->getCurrentPlayTime(-1)); },
+         "SWLevelUp: getLastTime call with incorrect level index."},
+        {[&] { return double(kit->getSlowestPlayTime(-1)); },
+         "SWLevelUp: getSlowestTime call with incorrect level index."},
+        {[&] { return kit->getLevelBestScore(unsigned(-1)); },
+         "SWLevelUp: getLevelBestScore call with incorrect level index."},
     };
     for (const Case& c : cases) {
         engine::LogCapture::clear();
@@ -152,7 +173,8 @@ TEST_F(SWLevelUpTest, ARunIsTimedByTheClockAndTheFirstSetsSlowestAndFastest) {
     EXPECT_EQ(kit->getCurrentPlayTime(0), 0);
     EXPECT_EQ(kit->getSlowestPlayTime(0), 1300);
     EXPECT_EQ(kit->getFastestPlayTime(0), 1300);
-    EXPECT_EQ(kitLines(), (Lines{"SWLevelUp: Started level with index: 0.", "SWLevelUp: Ended level with index: 0."}));
+    EXPECT_EQ(kitLines(),
+              (Lines{"SWLevelUp: Started level with index: 0.", "SWLevelUp: Ended level with index: 0."}));
     EXPECT_EQ(level0()->getTimesPlayed(), 1);
     EXPECT_EQ(level0()->getTimesCompleted(), 1);
 }
@@ -178,9 +200,7 @@ TEST_F(SWLevelUpTest, SlowestAndFastestFollowTheCompletedRuns) {
     const Step steps[] = {
         {1000, 1000, 1000},  // the first run sets both
         {1000, 1000, 1000},  // exactly the slowest: nothing changes
-        {3000, 3000, 1000},
-        {500, 3000, 500},
-        {2000, 3000, 500},
+        {3000, 3000, 1000}, {500, 3000, 500}, {2000, 3000, 500},
     };
     for (const Step& step : steps) {
         completedRun(step.length);
@@ -331,9 +351,10 @@ using SWLevelUpDeathTest = SWLevelUpTest;
 
 TEST_F(SWLevelUpDeathTest, InitWithNoLevelsStopsTheProcess) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(kit->init(0),
-                 "extensions/qv_tandrel/qv_swlevelup\\.cpp:[0-9]+: void qv::SWLevelUp::init\\(unsigned int\\): "
-                 "Assertion `levelsCount != 0 && \"SWLevelUp: there should be at least 1 level\\.\"' failed\\.");
+    EXPECT_DEATH(
+        kit->init(0),
+        "extensions/qv_tandrel/qv_swlevelup\\.cpp:[0-9]+: void qv::SWLevelUp::init\\(unsigned int\\): "
+        "Assertion `levelsCount != 0 && \"SWLevelUp: there should be at least 1 level\\.\"' failed\\.");
 }
 
 }  // namespace

@@ -70,8 +70,10 @@ TEST_F(SWProfileTest, EveryEventWritesItsLine) {
         {[&] { events().fireLoginFailed(kFacebook, "no network", "p1"); },
          "SWProfile: Login to facebook has failed: no network (p1)"},
         {[&] { events().fireLoginFinished(twitterUser, "p2"); }, "SWProfile: onLoginFinished (p2)"},
-        {[&] { events().fireLoginStarted(profile::GOOGLE, "p3"); }, "SWProfile: Login to google has started (p3)"},
-        {[&] { events().fireLogoutFailed(kTwitter, "busy"); }, "SWProfile: Logout from twitter has FAILED: busy"},
+        {[&] { events().fireLoginStarted(profile::GOOGLE, "p3"); },
+         "SWProfile: Login to google has started (p3)"},
+        {[&] { events().fireLogoutFailed(kTwitter, "busy"); },
+         "SWProfile: Logout from twitter has FAILED: busy"},
         {[&] { events().fireLogoutFinished(kTwitter); }, "SWProfile: Logout from twitter has finished"},
         {[&] { events().fireLogoutStarted(kFacebook); }, "SWProfile: Logout from facebook has started"},
         {[&] { events().fireGetContactsFailed(kFacebook, "denied", "p4"); },
@@ -84,14 +86,16 @@ TEST_F(SWProfileTest, EveryEventWritesItsLine) {
          "SWProfile: Get feed from google has FAILED: gone (p7)"},
         {[&] { events().fireGetFeedFinished(kTwitter, nullptr, "p8"); },
          "SWProfile: Get feed from twitter has finished (p8)"},
-        {[&] { events().fireGetFeedStarted(kFacebook, "p9"); }, "SWProfile: Get feed from facebook has started (p9)"},
+        {[&] { events().fireGetFeedStarted(kFacebook, "p9"); },
+         "SWProfile: Get feed from facebook has started (p9)"},
         {[&] { events().fireSocialActionFailed(kFacebook, profile::UPLOAD_IMAGE, "too big", "pa"); },
          "SWProfile: Social action UPLOAD_IMAGE on facebook has FAILED: too big (pa)"},
         {[&] { events().fireSocialActionFinished(profile::GOOGLE, profile::UPDATE_STATUS, "pb"); },
          "SWProfile: Social action UPDATE_STATUS on google has finished (pb)"},
         {[&] { events().fireSocialActionStarted(kTwitter, profile::GET_FEED, "pc"); },
          "SWProfile: Social action GET_FEED on twitter has started (pc)"},
-        {[&] { events().fireLoginCancelled(kTwitter, "pd"); }, "SWProfile: Login to twitter has cancelled (pd)"},
+        {[&] { events().fireLoginCancelled(kTwitter, "pd"); },
+         "SWProfile: Login to twitter has cancelled (pd)"},
         {[&] { events().fireUserProfileUpdated(twitterUser); }, "SWProfile: onUserProfileUpdatedEvent"},
         // Numbers without a text show an empty one.
         {[&] { events().fireLoginStarted(3, "pe"); }, "SWProfile: Login to  has started (pe)"},
@@ -115,12 +119,12 @@ TEST_F(SWProfileTest, ATwitterPostWhileLoggedInGoesOutAndItsOutcomesShowBoxes) {
     const profile::Request& story = package().requests()[0];
     EXPECT_EQ(story.provider, kTwitter);
     EXPECT_EQ(story.fields, (std::map<std::string, std::string>{{"message", "I survived 12 s"},
-                                                                 {"name", ""},
-                                                                 {"caption", ""},
-                                                                 {"description", ""},
-                                                                 {"link", "https://example.test/zolk"},
-                                                                 {"picture", ""},
-                                                                 {"payload", ""}}));
+                                                                {"name", ""},
+                                                                {"caption", ""},
+                                                                {"description", ""},
+                                                                {"link", "https://example.test/zolk"},
+                                                                {"picture", ""},
+                                                                {"payload", ""}}));
     EXPECT_FALSE(kit->isTwitterPostPending());
 
     events().fireSocialActionFinished(kTwitter, kStory, "");
@@ -159,11 +163,11 @@ TEST_F(SWProfileTest, AFacebookPostWhileLoggedInOpensTheStoryDialog) {
     const profile::Request& dialog = package().requests()[0];
     EXPECT_EQ(dialog.provider, kFacebook);
     EXPECT_EQ(dialog.fields, (std::map<std::string, std::string>{{"name", ""},
-                                                                  {"caption", ""},
-                                                                  {"description", ""},
-                                                                  {"link", "https://example.test/l"},
-                                                                  {"picture", "https://example.test/p.png"},
-                                                                  {"payload", "my message"}}));
+                                                                 {"caption", ""},
+                                                                 {"description", ""},
+                                                                 {"link", "https://example.test/l"},
+                                                                 {"picture", "https://example.test/p.png"},
+                                                                 {"payload", "my message"}}));
     events().fireSocialActionFinished(kFacebook, kStory, "my message");
     EXPECT_EQ(boxes("MessageBox"), 0);
 }
@@ -228,8 +232,9 @@ TEST_F(SWProfileTest, AFinishedLoginThatLeftTheUserLoggedOutWaitsAgain) {
 TEST_F(SWProfileTest, LoginsAndStoriesAreReportedAsStartedAtOnce) {
     kit->postTwitter("tw", "l", false);
     package().completeLogin(kTwitter, "from-java");
-    EXPECT_EQ(log(), (Lines{"SWProfile: Login to twitter has started ()", "SWProfile: onLoginFinished (from-java)",
-                            "SWProfile: Social action UPDATE_STORY on twitter has started ()"}));
+    EXPECT_EQ(log(),
+              (Lines{"SWProfile: Login to twitter has started ()", "SWProfile: onLoginFinished (from-java)",
+                     "SWProfile: Social action UPDATE_STORY on twitter has started ()"}));
 }
 
 TEST_F(SWProfileTest, TheRatingPageIsAskedOfThePackage) {

@@ -76,7 +76,8 @@ std::string World::describe() const {
     std::string text = id_ + "{gate=" + (gate_ != nullptr ? gate_->getId() : std::string()) + ";scores=";
     for (std::size_t i = 0; i < scores_.size(); ++i) text += (i ? "," : "") + scores_[i]->getId();
     text += ";worlds=";
-    for (std::size_t i = 0; i < innerWorlds_.size(); ++i) text += (i ? "," : "") + innerWorlds_[i]->describe();
+    for (std::size_t i = 0; i < innerWorlds_.size(); ++i)
+        text += (i ? "," : "") + innerWorlds_[i]->describe();
     return text + "}";
 }
 

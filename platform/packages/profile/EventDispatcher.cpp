@@ -65,11 +65,14 @@ void EventDispatcher::fireLogoutFinished(int provider) {
 void EventDispatcher::fireLogoutStarted(int provider) {
     forEachHandler([&](EventHandler* h) { h->onLogoutStarted(provider); });
 }
-void EventDispatcher::fireGetContactsFailed(int provider, const std::string& error, const std::string& payload) {
+void EventDispatcher::fireGetContactsFailed(int provider, const std::string& error,
+                                            const std::string& payload) {
     forEachHandler([&](EventHandler* h) { h->onGetContactsFailed(provider, text(error), text(payload)); });
 }
-void EventDispatcher::fireGetContactsFinished(int provider, engine::Array* contacts, const std::string& payload) {
-    forEachHandler([&](EventHandler* h) { h->onGetContactsFinished(provider, list(contacts), text(payload)); });
+void EventDispatcher::fireGetContactsFinished(int provider, engine::Array* contacts,
+                                              const std::string& payload) {
+    forEachHandler(
+        [&](EventHandler* h) { h->onGetContactsFinished(provider, list(contacts), text(payload)); });
 }
 void EventDispatcher::fireGetContactsStarted(int provider, const std::string& payload) {
     forEachHandler([&](EventHandler* h) { h->onGetContactsStarted(provider, text(payload)); });
@@ -85,14 +88,17 @@ void EventDispatcher::fireGetFeedStarted(int provider, const std::string& payloa
 }
 void EventDispatcher::fireSocialActionFailed(int provider, int actionType, const std::string& error,
                                              const std::string& payload) {
-    forEachHandler(
-        [&](EventHandler* h) { h->onSocialActionFailedEvent(provider, actionType, text(error), text(payload)); });
+    forEachHandler([&](EventHandler* h) {
+        h->onSocialActionFailedEvent(provider, actionType, text(error), text(payload));
+    });
 }
 void EventDispatcher::fireSocialActionFinished(int provider, int actionType, const std::string& payload) {
-    forEachHandler([&](EventHandler* h) { h->onSocialActionFinishedEvent(provider, actionType, text(payload)); });
+    forEachHandler(
+        [&](EventHandler* h) { h->onSocialActionFinishedEvent(provider, actionType, text(payload)); });
 }
 void EventDispatcher::fireSocialActionStarted(int provider, int actionType, const std::string& payload) {
-    forEachHandler([&](EventHandler* h) { h->onSocialActionStartedEvent(provider, actionType, text(payload)); });
+    forEachHandler(
+        [&](EventHandler* h) { h->onSocialActionStartedEvent(provider, actionType, text(payload)); });
 }
 void EventDispatcher::fireLoginCancelled(int provider, const std::string& payload) {
     forEachHandler([&](EventHandler* h) { h->onLoginCancelledEvent(provider, text(payload)); });

@@ -35,7 +35,8 @@ public:
     void fireGetFeedFailed(int provider, const std::string& error, const std::string& payload);
     void fireGetFeedFinished(int provider, engine::Array* feed, const std::string& payload);
     void fireGetFeedStarted(int provider, const std::string& payload);
-    void fireSocialActionFailed(int provider, int actionType, const std::string& error, const std::string& payload);
+    void fireSocialActionFailed(int provider, int actionType, const std::string& error,
+                                const std::string& payload);
     void fireSocialActionFinished(int provider, int actionType, const std::string& payload);
     void fireSocialActionStarted(int provider, int actionType, const std::string& payload);
     void fireLoginCancelled(int provider, const std::string& payload);

@@ -18,7 +18,8 @@ public:
     virtual void onLogoutFailed(int provider, engine::String* errorDescription) {}
     virtual void onLogoutFinished(int provider) {}
     virtual void onLogoutStarted(int provider) {}
-    virtual void onGetContactsFailed(int provider, engine::String* errorDescription, engine::String* payload) {}
+    virtual void onGetContactsFailed(int provider, engine::String* errorDescription,
+                                     engine::String* payload) {}
     virtual void onGetContactsFinished(int provider, engine::Array* contacts, engine::String* payload) {}
     virtual void onGetContactsStarted(int provider, engine::String* payload) {}
     virtual void onGetFeedFailed(int provider, engine::String* errorDescription, engine::String* payload) {}

@@ -37,7 +37,8 @@ void Profile::login(int provider, const std::string& payload, engine::Ref* rewar
 
 void Profile::openDialogUpdateStory(int provider, const std::string& name, const std::string& caption,
                                     const std::string& description, const std::string& link,
-                                    const std::string& picture, const std::string& payload, engine::Ref* reward) {
+                                    const std::string& picture, const std::string& payload,
+                                    engine::Ref* reward) {
     requests_.push_back({Request::Kind::StoryDialog,
                          provider,
                          {{"name", name},

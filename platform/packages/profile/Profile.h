@@ -38,12 +38,14 @@ public:
     void login(int provider, const std::string& payload = "", engine::Ref* reward = nullptr);
     /// Opens the network's story dialog; reports the story as started.
     void openDialogUpdateStory(int provider, const std::string& name, const std::string& caption,
-                               const std::string& description, const std::string& link, const std::string& picture,
-                               const std::string& payload = "", engine::Ref* reward = nullptr);
+                               const std::string& description, const std::string& link,
+                               const std::string& picture, const std::string& payload = "",
+                               engine::Ref* reward = nullptr);
     /// Posts a story without a dialog; reports it as started.
-    void updateStory(int provider, const std::string& message, const std::string& name, const std::string& caption,
-                     const std::string& description, const std::string& link, const std::string& picture,
-                     const std::string& payload = "", engine::Ref* reward = nullptr);
+    void updateStory(int provider, const std::string& message, const std::string& name,
+                     const std::string& caption, const std::string& description, const std::string& link,
+                     const std::string& picture, const std::string& payload = "",
+                     engine::Ref* reward = nullptr);
     /// Opens the app's page in the store for rating; reports it as opened.
     void openAppRatingPage();
 

@@ -10,7 +10,8 @@ ServiceManager& ServiceManager::shared() {
 }
 
 bool ServiceManager::setCommonParams(engine::Dictionary* params) {
-    auto* secret = params != nullptr ? dynamic_cast<engine::String*>(params->objectForKey("customSecret")) : nullptr;
+    auto* secret =
+        params != nullptr ? dynamic_cast<engine::String*>(params->objectForKey("customSecret")) : nullptr;
     if (secret == nullptr || secret->getString().empty()) {
         engine::log("store: customSecret is missing or empty; the core service is not started");
         return false;
