@@ -5,6 +5,9 @@
 #include <memory>
 
 #include "Classes/SettingsManager.h"
+#include "Classes/SoundManager.h"
+#include "Classes/TextureManager.h"
+#include "Classes/ViewSettings.h"
 #include "GameTestSupport.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
@@ -117,6 +120,15 @@ TEST_F(SettingsServiceTest, DamagedSwitchValueReadsAsOn) {
     restartProgram();
     EXPECT_TRUE(SettingsManager::shared()->isSoundOn());
     EXPECT_EQ(gametest::storedOnDisk(Game::soundSwitchKey), "true");
+}
+
+TEST_F(SettingsServiceTest, StartUpCheckCreatesEveryService) {
+    Game::Model::shared()->init();
+    EXPECT_NE(Game::sharedViewSettings, nullptr);
+    EXPECT_NE(Game::sharedTextureManager, nullptr);
+    EXPECT_NE(Game::sharedSoundManager, nullptr);
+    EXPECT_NE(Game::sharedSettingsManager, nullptr);
+    EXPECT_EQ(Game::Model::shared(), Game::sharedInstance);
 }
 
 }  // namespace
