@@ -358,3 +358,32 @@ TEST_F(SWLevelUpDeathTest, InitWithNoLevelsStopsTheProcess) {
 }
 
 }  // namespace
+
+namespace {
+
+class ScheduleGateTest : public kittest::KitTest {};
+
+TEST_F(ScheduleGateTest, OpensWithinItsActivationLimitAndForcingIgnoresIt) {
+    struct Case {
+        int limit;
+        std::vector<bool> opens;  // result of open() after each close
+    };
+    const Case cases[] = {
+        {0, {true, true, true, true}},  // any number of times
+        {2, {true, true, false, false}},
+    };
+    for (const Case& c : cases) {
+        levels::Schedule schedule;
+        schedule.activationLimit = c.limit;
+        auto* gate = levels::ScheduleGate::create("gate" + std::to_string(c.limit), schedule);
+        for (std::size_t i = 0; i < c.opens.size(); ++i) {
+            EXPECT_EQ(gate->open(), c.opens[i]) << "limit " << c.limit << ", opening " << i;
+            EXPECT_EQ(gate->isOpen(), c.opens[i]);
+            gate->forceOpen(false);
+        }
+        gate->forceOpen(true);
+        EXPECT_TRUE(gate->isOpen());
+    }
+}
+
+}  // namespace

@@ -60,6 +60,7 @@ bool Level::end(bool completed) {
     const std::int32_t duration = getPlayDuration();
     state_ = State::Ended;
     if (completed) {
+        storage::Batch batch;
         if (getSlowestDuration() < duration) storage::setInt(recordKey("slowest"), duration);
         const std::int32_t fastest = getFastestDuration();
         if (fastest == 0 || duration < fastest) storage::setInt(recordKey("fastest"), duration);

@@ -12,6 +12,9 @@ namespace {
 
 engine::SettingsStore& store() { return engine::SettingsStore::shared(); }
 
+int batchDepth = 0;
+bool flushPending = false;
+
 }  // namespace
 
 std::string key(const char* kind, const std::string& id, const char* field) {
@@ -63,6 +66,21 @@ void setText(const std::string& key, const std::string& value) { store().setStri
 
 std::string getText(const std::string& key) { return store().getStringForKey(key); }
 
-void flush() { store().flush(); }
+void flush() {
+    if (batchDepth > 0) {
+        flushPending = true;
+        return;
+    }
+    store().flush();
+}
+
+Batch::Batch() { ++batchDepth; }
+
+Batch::~Batch() {
+    if (--batchDepth == 0 && flushPending) {
+        flushPending = false;
+        store().flush();
+    }
+}
 
 }  // namespace levels::storage

@@ -18,8 +18,17 @@ bool getBool(const std::string& key, bool defaultValue = false);
 void setBool(const std::string& key, bool value);
 void setText(const std::string& key, const std::string& value);
 std::string getText(const std::string& key);
-/// Writes the settings store to disk.
+/// Writes the settings store to disk, or, inside a Batch, when the outermost batch ends.
 void flush();
+
+/// Groups the flushes of one operation into one write.
+class Batch {
+public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+};
 
 /// "levels.<kind>.<id>.<field>".
 std::string key(const char* kind, const std::string& id, const char* field);
