@@ -63,8 +63,6 @@ long long readDecimalSaturated(const char* text) { return std::strtoll(text, nul
 
 }  // namespace
 
-std::uint32_t crcTableEntry(std::uint8_t n) { return crcTable[n]; }
-
 std::uint32_t updateCrc32(std::uint32_t seed, const void* data, std::size_t length) {
     const auto* bytes = static_cast<const unsigned char*>(data);
     std::uint32_t reg = ~seed;

@@ -54,8 +54,6 @@ inline constexpr std::uint32_t checkStartValue = 0x3C6EF372u;
 
 /// CRC-32 (reflected, polynomial 0xEDB88320) continued from `seed`; equals zlib's crc32(seed, data, length).
 std::uint32_t updateCrc32(std::uint32_t seed, const void* data, std::size_t length);
-/// Entry n of the CRC-32 table.
-std::uint32_t crcTableEntry(std::uint8_t n);
 /// Sets the settings-store text under the key of `name` (CRC from `seed`, as "%u") to (value ^ mask) as "%u".
 /// Does not flush.
 void writeStoreRecord(const char* name, std::uint32_t value, std::uint32_t seed, std::uint32_t mask);

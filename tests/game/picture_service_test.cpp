@@ -161,4 +161,20 @@ TEST_F(PictureServiceTest, UnknownParticleIdAssertsAndYieldsAnEmptyPath) {
     EXPECT_EQ(engine::LogCapture::count("Assert failed: Wrong particle emitter name"), 1);
 }
 
+// The build's generated pictures against the table: every row loads, at the table's size.
+TEST_F(PictureServiceTest, GeneratedAssetsMatchTheTable) {
+#ifndef ZOLK_ASSET_DIR_PATH
+    GTEST_SKIP() << "this build generates no assets";
+#else
+    engine::FileUtils::shared().setResourceRoot(ZOLK_ASSET_DIR_PATH);
+    auto textures = TextureManager::shared();
+    for (const auto& [id, info] : textures->getTextureTable()) {
+        engine::Texture2D* texture = engine::TextureCache::shared().getTextureForKey(info.path);
+        ASSERT_NE(texture, nullptr) << info.path;
+        EXPECT_EQ(texture->getContentSize(), info.rect.size) << info.path;
+    }
+    EXPECT_NE(textures->getParticleEmitter(ParticleEmitterNames::sparks), nullptr);
+#endif
+}
+
 }  // namespace
