@@ -70,4 +70,7 @@ bool makeSounds(const std::filesystem::path& assetDir);
 bool makeContactSheet(const std::filesystem::path& assetDir, const std::filesystem::path& out,
                       const Fonts& fonts);
 
+/// Lays the menu and the play scene at game over out from the pictures, as a 720 x 1280 window shows them.
+bool makeScenePreview(const std::filesystem::path& assetDir, const std::filesystem::path& out);
+
 }  // namespace assetgen

@@ -196,20 +196,22 @@ void roundButton(cairo_t* cr, double w, double h, Rgb disc, bool pressed,
 
 namespace {
 
-// Lumpy closed outline: radius varies smoothly with angle through a few random harmonics.
-void blobPath(cairo_t* cr, double cx, double cy, double r, Rng& rng, int lumps, double direction, double stretch) {
-    double amp[6], ph[6];
-    for (int k = 0; k < 6; ++k) {
-        amp[k] = rng.range(0.03, 0.14) / (1 + k * 0.3);
+// Lumpy closed outline: the radius wobbles with angle through random harmonics, fewer and weaker ones
+// at low orders so the outline stays round overall and ragged in the detail.
+void blobPath(cairo_t* cr, double cx, double cy, double r, Rng& rng, double direction, double stretch) {
+    const int harmonics = 9;
+    double amp[harmonics], ph[harmonics];
+    for (int k = 0; k < harmonics; ++k) {
+        amp[k] = rng.range(0.02, 0.07) / std::sqrt(1.0 + k);
         ph[k] = rng.range(0, 2 * kPi);
     }
-    const int n = 120;
+    const int n = 180;
+    const double ca = std::cos(direction), sa = std::sin(direction);
     for (int i = 0; i <= n; ++i) {
         double a = 2 * kPi * i / n, k = 1.0;
-        for (int j = 0; j < 6; ++j) k += amp[j] * std::sin((j + 2 + lumps) * a + ph[j]);
+        for (int j = 0; j < harmonics; ++j) k += amp[j] * std::sin((j + 3) * a + ph[j]);
         double dx = std::cos(a) * r * k, dy = std::sin(a) * r * k;
         // Stretch along the splat's direction.
-        double ca = std::cos(direction), sa = std::sin(direction);
         double u = dx * ca + dy * sa, v = -dx * sa + dy * ca;
         u *= stretch;
         double x = cx + u * ca - v * sa, y = cy + u * sa + v * ca;
@@ -251,21 +253,36 @@ void bloodSplat(cairo_t* cr, double cx, double cy, double r, double reach, doubl
         cairo_arc(cr, x, y, s, 0, 2 * kPi);
         cairo_fill(cr);
     }
+    // The pool: a main blob with lobes run out from it, filled as one shape.
     double pr = r * (0.45 + 0.55 * grow);
     Rng blobRng(seed ^ 0xABCDEFull);
-    blobPath(cr, cx, cy, pr, blobRng, 3, direction, stretch);
-    cairo_pattern_t* g = cairo_pattern_create_radial(cx - pr * 0.2, cy - pr * 0.25, pr * 0.05, cx, cy, pr * 1.1);
-    cairo_pattern_add_color_stop_rgba(g, 0, 0.75, 0.05, 0.06, 1);
-    cairo_pattern_add_color_stop_rgba(g, 0.6, red.r, red.g, red.b, 1);
+    blobPath(cr, cx, cy, pr, blobRng, direction, stretch);
+    int lobes = 5 + int(blobRng.uniform() * 4);
+    for (int i = 0; i < lobes; ++i) {
+        double a = blobRng.range(0, 2 * kPi), d = blobRng.range(0.45, 0.8) * pr, lr = blobRng.range(0.25, 0.5) * pr;
+        if (stretch > 1.0) a = direction + blobRng.signedUnit() * 1.2;
+        double u = std::cos(a) * d, v = std::sin(a) * d;
+        blobPath(cr, cx + u * (stretch > 1.0 ? stretch * 0.8 : 1.0), cy + v, lr, blobRng, direction, 1.0);
+    }
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    double span = pr * std::max(1.0, stretch);
+    cairo_pattern_t* g = cairo_pattern_create_radial(cx - pr * 0.2, cy - pr * 0.25, pr * 0.05, cx, cy, span * 1.2);
+    cairo_pattern_add_color_stop_rgba(g, 0, 0.72, 0.04, 0.05, 1);
+    cairo_pattern_add_color_stop_rgba(g, 0.55, red.r, red.g, red.b, 1);
     cairo_pattern_add_color_stop_rgba(g, 1, dark.r, dark.g, dark.b, 1);
     cairo_set_source(cr, g);
-    cairo_fill(cr);
+    cairo_fill_preserve(cr);
     cairo_pattern_destroy(g);
-    // Wet highlight.
-    Rng hiRng(seed ^ 0x1234ull);
-    blobPath(cr, cx - pr * 0.25, cy - pr * 0.3, pr * 0.22, hiRng, 2, direction, stretch);
-    cairo_set_source_rgba(cr, 1, 0.6, 0.6, 0.18);
+    cairo_clip(cr);
+    // Wet sheen: a soft highlight on the pool, not a shape of its own.
+    double hx = cx - pr * 0.3, hy = cy - pr * 0.35;
+    cairo_pattern_t* sheen = cairo_pattern_create_radial(hx, hy, 0, hx, hy, pr * 0.45);
+    cairo_pattern_add_color_stop_rgba(sheen, 0, 1, 0.75, 0.75, 0.28);
+    cairo_pattern_add_color_stop_rgba(sheen, 1, 1, 0.75, 0.75, 0);
+    cairo_set_source(cr, sheen);
+    cairo_arc(cr, hx, hy, pr * 0.45, 0, 2 * kPi);
     cairo_fill(cr);
+    cairo_pattern_destroy(sheen);
     cairo_restore(cr);
 }
 

@@ -1,5 +1,6 @@
 // Writes every asset file of the game into one folder:
 //   assetgen <asset folder> [--bold FONT] [--heavy FONT] [--contact-sheet PNG]
+// The contact sheet comes with <name>_scenes.png beside it: the menu and a game over laid out.
 #include <cstdio>
 #include <cstring>
 #include <future>
@@ -32,7 +33,12 @@ int main(int argc, char** argv) {
     ok = assetgen::makeFont(out, fonts) && ok;
     ok = assetgen::makeParticles(out) && ok;
     ok = sounds.get() && ok;
-    if (ok && !sheet.empty()) ok = assetgen::makeContactSheet(out, sheet, fonts);
+    if (ok && !sheet.empty()) {
+        ok = assetgen::makeContactSheet(out, sheet, fonts);
+        std::filesystem::path scenes = sheet;
+        scenes.replace_filename(sheet.stem().string() + "_scenes.png");
+        ok = assetgen::makeScenePreview(out, scenes) && ok;
+    }
     if (!ok) {
         std::fprintf(stderr, "assetgen: some assets were not written\n");
         return 1;
