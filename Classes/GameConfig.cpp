@@ -43,7 +43,8 @@ bool readSecretsFile(const std::string& name, std::string& value) {
 }  // namespace
 
 std::string SecretSetting::value() const {
-    if (const char* fromEnvironment = std::getenv(name); fromEnvironment != nullptr && *fromEnvironment != '\0')
+    if (const char* fromEnvironment = std::getenv(name);
+        fromEnvironment != nullptr && *fromEnvironment != '\0')
         return fromEnvironment;
     std::string fromFile;
     if (readSecretsFile(name, fromFile)) return fromFile;

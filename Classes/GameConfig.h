@@ -30,7 +30,8 @@ inline constexpr const char* secretsFileName = "secrets.conf";
 // Ad event names 1-5 come with the kit's ads interface: qv::adEventOnResume ... qv::adEvent3.
 
 static const SecretSetting customSecret{"ZOLK_CUSTOM_SECRET", "DemoHiddenWordQ7x2k"};
-static const SecretSetting cloudSyncGameKey{"ZOLK_CLOUD_SYNC_GAME_KEY", "3c07d52b-19e4-4a0f-b3e8-97d1a06c45b2"};
+static const SecretSetting cloudSyncGameKey{"ZOLK_CLOUD_SYNC_GAME_KEY",
+                                            "3c07d52b-19e4-4a0f-b3e8-97d1a06c45b2"};
 static const SecretSetting cloudSyncEnvironmentKey{"ZOLK_CLOUD_SYNC_ENVIRONMENT_KEY",
                                                    "e8a40f73-2d6c-4e91-8c3a-5f0b7e29d1c6"};
 static const SecretSetting twitterConsumerKey{"ZOLK_TWITTER_CONSUMER_KEY", "Hm8TrVd0LxGe7NuKs3QoWb9Zy"};

@@ -14,7 +14,9 @@ const std::string soundExtension = ".ogg";
 
 engine::AudioEngine& audio() { return engine::AudioEngine::shared(); }
 
-std::string fullPath(const std::string& path) { return engine::FileUtils::shared().fullPathForFilename(path); }
+std::string fullPath(const std::string& path) {
+    return engine::FileUtils::shared().fullPathForFilename(path);
+}
 
 }  // namespace
 

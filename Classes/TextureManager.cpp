@@ -21,31 +21,54 @@ TextureManager::TextureManager() {
     AddTextureInfo(TextureNames::borderVertical, "textures/bg/line_2.png", engine::Rect(0, 0, 13, 1440));
     AddTextureInfo(TextureNames::backgroundBlood, "textures/bg/blood.png", engine::Rect(0, 0, 408, 433));
     AddTextureInfo(TextureNames::menuPlay, "textures/gui/menu_scene/play1.png", engine::Rect(0, 0, 599, 215));
-    AddTextureInfo(TextureNames::menuPlayPressed, "textures/gui/menu_scene/play1_2.png", engine::Rect(0, 0, 599, 215));
-    AddTextureInfo(TextureNames::menuOptions, "textures/gui/menu_scene/options.png", engine::Rect(0, 0, 599, 110));
-    AddTextureInfo(TextureNames::menuOptionsPressed, "textures/gui/menu_scene/options_2.png", engine::Rect(0, 0, 599, 110));
+    AddTextureInfo(TextureNames::menuPlayPressed, "textures/gui/menu_scene/play1_2.png",
+                   engine::Rect(0, 0, 599, 215));
+    AddTextureInfo(TextureNames::menuOptions, "textures/gui/menu_scene/options.png",
+                   engine::Rect(0, 0, 599, 110));
+    AddTextureInfo(TextureNames::menuOptionsPressed, "textures/gui/menu_scene/options_2.png",
+                   engine::Rect(0, 0, 599, 110));
     AddTextureInfo(TextureNames::menuLogo, "textures/gui/menu_scene/logo.png", engine::Rect(0, 0, 720, 420));
-    AddTextureInfo(TextureNames::menuOptionsBoard, "textures/gui/menu_scene/options_menu.png", engine::Rect(0, 0, 657, 481));
-    AddTextureInfo(TextureNames::menuCart, "textures/gui/menu_scene/telega.png", engine::Rect(0, 0, 180, 180));
-    AddTextureInfo(TextureNames::menuLeaderboard, "textures/gui/menu_scene/leader.png", engine::Rect(0, 0, 180, 180));
-    AddTextureInfo(TextureNames::menuMoreGames, "textures/gui/menu_scene/more_games_button.png", engine::Rect(0, 0, 180, 180));
-    AddTextureInfo(TextureNames::menuAchievements, "textures/gui/menu_scene/achievements.png", engine::Rect(0, 0, 161, 146));
-    AddTextureInfo(TextureNames::menuAchievementsPressed, "textures/gui/menu_scene/achievements_pressed.png", engine::Rect(0, 0, 161, 146));
-    AddTextureInfo(TextureNames::menuTwitter, "textures/gui/menu_scene/1_t.png", engine::Rect(0, 0, 161, 146));
-    AddTextureInfo(TextureNames::menuTwitterPressed, "textures/gui/menu_scene/1_t_press.png", engine::Rect(0, 0, 161, 146));
-    AddTextureInfo(TextureNames::menuFacebook, "textures/gui/menu_scene/2_f.png", engine::Rect(0, 0, 152, 146));
-    AddTextureInfo(TextureNames::menuFacebookPressed, "textures/gui/menu_scene/2_f_press.png", engine::Rect(0, 0, 152, 146));
+    AddTextureInfo(TextureNames::menuOptionsBoard, "textures/gui/menu_scene/options_menu.png",
+                   engine::Rect(0, 0, 657, 481));
+    AddTextureInfo(TextureNames::menuCart, "textures/gui/menu_scene/telega.png",
+                   engine::Rect(0, 0, 180, 180));
+    AddTextureInfo(TextureNames::menuLeaderboard, "textures/gui/menu_scene/leader.png",
+                   engine::Rect(0, 0, 180, 180));
+    AddTextureInfo(TextureNames::menuMoreGames, "textures/gui/menu_scene/more_games_button.png",
+                   engine::Rect(0, 0, 180, 180));
+    AddTextureInfo(TextureNames::menuAchievements, "textures/gui/menu_scene/achievements.png",
+                   engine::Rect(0, 0, 161, 146));
+    AddTextureInfo(TextureNames::menuAchievementsPressed, "textures/gui/menu_scene/achievements_pressed.png",
+                   engine::Rect(0, 0, 161, 146));
+    AddTextureInfo(TextureNames::menuTwitter, "textures/gui/menu_scene/1_t.png",
+                   engine::Rect(0, 0, 161, 146));
+    AddTextureInfo(TextureNames::menuTwitterPressed, "textures/gui/menu_scene/1_t_press.png",
+                   engine::Rect(0, 0, 161, 146));
+    AddTextureInfo(TextureNames::menuFacebook, "textures/gui/menu_scene/2_f.png",
+                   engine::Rect(0, 0, 152, 146));
+    AddTextureInfo(TextureNames::menuFacebookPressed, "textures/gui/menu_scene/2_f_press.png",
+                   engine::Rect(0, 0, 152, 146));
     AddTextureInfo(TextureNames::menuEmail, "textures/gui/menu_scene/3_e.png", engine::Rect(0, 0, 161, 146));
-    AddTextureInfo(TextureNames::menuEmailPressed, "textures/gui/menu_scene/3_e_press.png", engine::Rect(0, 0, 161, 146));
-    AddTextureInfo(TextureNames::levelTimeBar, "textures/gui/level_scene/time.png", engine::Rect(0, 0, 598, 110));
-    AddTextureInfo(TextureNames::levelGameOverPanel, "textures/gui/level_scene/game_over.png", engine::Rect(0, 0, 669, 609));
-    AddTextureInfo(TextureNames::levelMenu, "textures/gui/level_scene/menu.png", engine::Rect(0, 0, 180, 180));
-    AddTextureInfo(TextureNames::levelRestart, "textures/gui/level_scene/restart.png", engine::Rect(0, 0, 180, 180));
-    AddTextureInfo(TextureNames::levelTwitter, "textures/gui/level_scene/twitter.png", engine::Rect(0, 0, 180, 180));
-    AddTextureInfo(TextureNames::levelSoundOn, "textures/gui/level_scene/sound_on.png", engine::Rect(0, 0, 236, 172));
-    AddTextureInfo(TextureNames::levelSoundOff, "textures/gui/level_scene/sound_off.png", engine::Rect(0, 0, 236, 172));
-    AddTextureInfo(TextureNames::levelMoreGames, "textures/gui/level_scene/more_games.png", engine::Rect(0, 0, 650, 110));
-    AddTextureInfo(TextureNames::levelMoreGamesPressed, "textures/gui/level_scene/more_games_2.png", engine::Rect(0, 0, 650, 110));
+    AddTextureInfo(TextureNames::menuEmailPressed, "textures/gui/menu_scene/3_e_press.png",
+                   engine::Rect(0, 0, 161, 146));
+    AddTextureInfo(TextureNames::levelTimeBar, "textures/gui/level_scene/time.png",
+                   engine::Rect(0, 0, 598, 110));
+    AddTextureInfo(TextureNames::levelGameOverPanel, "textures/gui/level_scene/game_over.png",
+                   engine::Rect(0, 0, 669, 609));
+    AddTextureInfo(TextureNames::levelMenu, "textures/gui/level_scene/menu.png",
+                   engine::Rect(0, 0, 180, 180));
+    AddTextureInfo(TextureNames::levelRestart, "textures/gui/level_scene/restart.png",
+                   engine::Rect(0, 0, 180, 180));
+    AddTextureInfo(TextureNames::levelTwitter, "textures/gui/level_scene/twitter.png",
+                   engine::Rect(0, 0, 180, 180));
+    AddTextureInfo(TextureNames::levelSoundOn, "textures/gui/level_scene/sound_on.png",
+                   engine::Rect(0, 0, 236, 172));
+    AddTextureInfo(TextureNames::levelSoundOff, "textures/gui/level_scene/sound_off.png",
+                   engine::Rect(0, 0, 236, 172));
+    AddTextureInfo(TextureNames::levelMoreGames, "textures/gui/level_scene/more_games.png",
+                   engine::Rect(0, 0, 650, 110));
+    AddTextureInfo(TextureNames::levelMoreGamesPressed, "textures/gui/level_scene/more_games_2.png",
+                   engine::Rect(0, 0, 650, 110));
     AddTextureInfo(TextureNames::blade1Body, "textures/zolk/1_180.png", engine::Rect(0, 0, 180, 180));
     AddTextureInfo(TextureNames::blade1Back, "textures/zolk/1_180_0_v2.png", engine::Rect(0, 0, 180, 180));
     AddTextureInfo(TextureNames::blade1Overlay, "textures/zolk/1_180_1.png", engine::Rect(0, 0, 180, 180));
@@ -59,11 +82,16 @@ TextureManager::TextureManager() {
     AddTextureInfo(TextureNames::blade4Back, "textures/zolk/4_114_0_v2.png", engine::Rect(0, 0, 114, 114));
     AddTextureInfo(TextureNames::blade4Overlay, "textures/zolk/4_114_1.png", engine::Rect(0, 0, 114, 114));
     AddTextureInfo(TextureNames::marker, "textures/marker/cursor2.png", engine::Rect(0, 0, 150, 150));
-    AddTextureInfo(TextureNames::bloodSplatter1, "textures/blood/splatter/v2_01.png", engine::Rect(0, 0, 360, 360));
-    AddTextureInfo(TextureNames::bloodSplatter2, "textures/blood/splatter/v2_02.png", engine::Rect(0, 0, 360, 360));
-    AddTextureInfo(TextureNames::bloodSplatter3, "textures/blood/splatter/v2_03.png", engine::Rect(0, 0, 360, 360));
-    AddTextureInfo(TextureNames::bloodSplatter4, "textures/blood/splatter/v2_04.png", engine::Rect(0, 0, 360, 360));
-    AddTextureInfo(TextureNames::bloodSplatter5, "textures/blood/splatter/v2_05.png", engine::Rect(0, 0, 360, 360));
+    AddTextureInfo(TextureNames::bloodSplatter1, "textures/blood/splatter/v2_01.png",
+                   engine::Rect(0, 0, 360, 360));
+    AddTextureInfo(TextureNames::bloodSplatter2, "textures/blood/splatter/v2_02.png",
+                   engine::Rect(0, 0, 360, 360));
+    AddTextureInfo(TextureNames::bloodSplatter3, "textures/blood/splatter/v2_03.png",
+                   engine::Rect(0, 0, 360, 360));
+    AddTextureInfo(TextureNames::bloodSplatter4, "textures/blood/splatter/v2_04.png",
+                   engine::Rect(0, 0, 360, 360));
+    AddTextureInfo(TextureNames::bloodSplatter5, "textures/blood/splatter/v2_05.png",
+                   engine::Rect(0, 0, 360, 360));
     AddTextureInfo(TextureNames::bloodMarkA1, "textures/blood/marks/v2_1.png", engine::Rect(0, 0, 360, 360));
     AddTextureInfo(TextureNames::bloodMarkA2, "textures/blood/marks/v2_2.png", engine::Rect(0, 0, 360, 360));
     AddTextureInfo(TextureNames::bloodMarkA3, "textures/blood/marks/v2_3.png", engine::Rect(0, 0, 360, 360));

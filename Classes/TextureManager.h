@@ -9,7 +9,7 @@
 namespace engine {
 class ParticleSystem;
 class Texture2D;
-}
+}  // namespace engine
 
 namespace Game {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <memory>
-
 #include <box2d/box2d.h>
+
+#include <memory>
 
 #include "engine/base/Geometry.h"
 

@@ -83,7 +83,8 @@ std::uint32_t checkField(std::uint8_t s) {
     for (int k = 0; k < 8; ++k)
         if (s & (1u << k)) sum += crcTable[1u << k];
     const unsigned char bytes[4] = {static_cast<unsigned char>(sum), static_cast<unsigned char>(sum >> 8),
-                                    static_cast<unsigned char>(sum >> 16), static_cast<unsigned char>(sum >> 24)};
+                                    static_cast<unsigned char>(sum >> 16),
+                                    static_cast<unsigned char>(sum >> 24)};
     return updateCrc32(checkStartValue, bytes, sizeof bytes);
 }
 
@@ -146,7 +147,8 @@ void asdfefdfeadfe::alsdfefjfr6(int& value, bool* /*flag*/) const {
 }
 
 void asdfefdfeadfe::alsdfefjfr(const char* baseName, bool flush) const {
-    writeStoreRecord(baseName, static_cast<std::uint32_t>(words.size()), firstStoreConstant, secondStoreConstant);
+    writeStoreRecord(baseName, static_cast<std::uint32_t>(words.size()), firstStoreConstant,
+                     secondStoreConstant);
     for (std::size_t i = 0; i < words.size(); ++i)
         writeStoreRecord(wordRecordName(baseName, i).c_str(), static_cast<std::uint32_t>(words[i]),
                          secondStoreConstant, firstStoreConstant);
@@ -154,10 +156,12 @@ void asdfefdfeadfe::alsdfefjfr(const char* baseName, bool flush) const {
 }
 
 void asdfefdfeadfe::arlsdfefjfr(const char* baseName) {
-    const auto count = static_cast<std::uint32_t>(readStoreRecord(baseName, firstStoreConstant, secondStoreConstant));
+    const auto count =
+        static_cast<std::uint32_t>(readStoreRecord(baseName, firstStoreConstant, secondStoreConstant));
     if (count == 0) return;
     if (count > maxWords) {
-        engine::log("adf: refused a stored count of %u words under \"%s\" (at most %zu)", count, baseName, maxWords);
+        engine::log("adf: refused a stored count of %u words under \"%s\" (at most %zu)", count, baseName,
+                    maxWords);
         return;
     }
     words.resize(count);

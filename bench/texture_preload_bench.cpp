@@ -8,7 +8,6 @@
 // The game's units are reachable only when this program links zolk_game (its include root).
 #if __has_include("Classes/TextureManager.h")
 #include <png.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -37,7 +36,8 @@ struct Pictures {
         if (const char* assets = std::getenv("ZOLK_ASSET_DIR"); assets != nullptr && *assets != '\0') {
             root = assets;
         } else {
-            root = (fs::temp_directory_path() / ("zolk-preload-bench-" + std::to_string(::getpid()))).string();
+            root =
+                (fs::temp_directory_path() / ("zolk-preload-bench-" + std::to_string(::getpid()))).string();
             temporary = true;
             for (const auto& [id, info] : table.getTextureTable()) {
                 engine::DecodedImage image;

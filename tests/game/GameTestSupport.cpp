@@ -69,10 +69,11 @@ std::string storedOnDisk(const std::string& key) {
 }
 
 void writeSoundFiles(const std::string& assetRoot) {
-    for (const char* stem : {"sound/effects/misc/error", "sound/effects/high servo2", "sound/effects/high servo3",
-                             "sound/effects/circular", "sound/effects/Sword Impact Blood", "sound/effects/wrong 3",
-                             "sound/effects/Metallic Swoosh and Bash 1", "sound/effects/MenuItemClick",
-                             "sound/tracks/Fast Agressive Metal Loop"})
+    for (const char* stem :
+         {"sound/effects/misc/error", "sound/effects/high servo2", "sound/effects/high servo3",
+          "sound/effects/circular", "sound/effects/Sword Impact Blood", "sound/effects/wrong 3",
+          "sound/effects/Metallic Swoosh and Bash 1", "sound/effects/MenuItemClick",
+          "sound/tracks/Fast Agressive Metal Loop"})
         writeText(assetRoot + "/" + stem + ".ogg", "OggS placeholder");
 }
 

@@ -54,7 +54,8 @@ TEST_F(ConfigurationStepTest, EveryKitServiceIsSetUpInOrder) {
     EXPECT_LT(social, levelsOpen);
 
     EXPECT_TRUE(store::ServiceManager::shared().isCoreServiceStarted());
-    EXPECT_EQ(store::KeyValueStorage::getValue(store::KeyValueStorage::kReferrerKey), "Quorb - ZOLK [Android]");
+    EXPECT_EQ(store::KeyValueStorage::getValue(store::KeyValueStorage::kReferrerKey),
+              "Quorb - ZOLK [Android]");
     const cloudsync::StartRequest& request = cloudsync::Highway::shared().lastRequest();
     EXPECT_EQ(request.at("gameKey"), "3c07d52b-19e4-4a0f-b3e8-97d1a06c45b2");
     EXPECT_EQ(request.at("envKey"), "e8a40f73-2d6c-4e91-8c3a-5f0b7e29d1c6");

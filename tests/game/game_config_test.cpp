@@ -12,9 +12,9 @@ namespace {
 
 using namespace Game::config;
 
-const SecretSetting* const allSecrets[] = {&customSecret,       &cloudSyncGameKey,      &cloudSyncEnvironmentKey,
-                                           &twitterConsumerKey, &twitterConsumerSecret, &appLovinSdkKey,
-                                           &chartboostAppId,    &chartboostAppSignature};
+const SecretSetting* const allSecrets[] = {
+    &customSecret,          &cloudSyncGameKey, &cloudSyncEnvironmentKey, &twitterConsumerKey,
+    &twitterConsumerSecret, &appLovinSdkKey,   &chartboostAppId,         &chartboostAppSignature};
 
 class GameConfigTest : public gametest::ServicesTest {
 protected:
@@ -26,7 +26,9 @@ protected:
         for (const SecretSetting* secret : allSecrets) unsetenv(secret->name);
         ServicesTest::TearDown();
     }
-    void writeSecretsFile(const std::string& text) { gametest::writeText(dataFolder.file(secretsFileName), text); }
+    void writeSecretsFile(const std::string& text) {
+        gametest::writeText(dataFolder.file(secretsFileName), text);
+    }
 };
 
 TEST_F(GameConfigTest, FixedValues) {

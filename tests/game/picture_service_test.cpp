@@ -41,7 +41,8 @@ protected:
             bool missing = false;
             for (const char* path : missingPictures) missing = missing || info.path == path;
             if (!missing)
-                gametest::writePng(pictures->file(info.path), int(info.rect.size.width), int(info.rect.size.height));
+                gametest::writePng(pictures->file(info.path), int(info.rect.size.width),
+                                   int(info.rect.size.height));
         }
         gametest::writeText(pictures->file("particles/sparks1.plist"), sparksPlist);
     }
@@ -153,7 +154,8 @@ TEST_F(PictureServiceTest, UnknownParticleIdAssertsAndYieldsAnEmptyPath) {
     const auto lines = engine::LogCapture::lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "Assert failed: Wrong particle emitter name");
-    EXPECT_NE(lines[1].find("Classes/TextureManager.cpp function:getParticleEmitterInfo line:"), std::string::npos)
+    EXPECT_NE(lines[1].find("Classes/TextureManager.cpp function:getParticleEmitterInfo line:"),
+              std::string::npos)
         << lines[1];
 
     engine::LogCapture::clear();

@@ -111,7 +111,8 @@ TEST_F(ProgressServiceTest, NeverSavedStoresLoadEmptyAndSaveFlushesOnce) {
     restartProgram();  // what save() wrote is on disk
     const auto countKey = [](const char* base) {
         char key[16];
-        std::snprintf(key, sizeof key, "%u", adf::updateCrc32(adf::firstStoreConstant, base, std::strlen(base)));
+        std::snprintf(key, sizeof key, "%u",
+                      adf::updateCrc32(adf::firstStoreConstant, base, std::strlen(base)));
         return std::string(key);
     };
     EXPECT_EQ(engine::SettingsStore::shared().getStringForKey(countKey(Game::firstStoreBaseName)),

@@ -1,11 +1,10 @@
 // adf::asdfefdfeadfe: a short text held as scrambled words, saved to and loaded from the settings store.
 #include <gtest/gtest.h>
-
-#include <ostream>
 #include <zlib.h>
 
 #include <climits>
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 
@@ -83,7 +82,8 @@ TEST(ScrambledWords, EachWordCarriesItsScrambledByteAndCheckField) {
     ASSERT_EQ(store.size(), text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const std::uint64_t word = store.getWords()[i];
-        const auto s = static_cast<std::uint8_t>(reversed(static_cast<std::uint8_t>(text[i])) ^ positionMask(i));
+        const auto s =
+            static_cast<std::uint8_t>(reversed(static_cast<std::uint8_t>(text[i])) ^ positionMask(i));
         EXPECT_EQ(scrambledByte(word), s) << "position " << i;
         EXPECT_EQ(checkBits(word), adf::checkField(s)) << "position " << i;
         EXPECT_EQ(word >> 55, 0u) << "position " << i;
@@ -97,8 +97,8 @@ TEST(ScrambledWords, CheckFieldIsTheCrcOfTheTableSumOfTheBits) {
         std::uint32_t sum = 0;
         for (int k = 0; k < 8; ++k)
             if (s & (1 << k)) sum += static_cast<std::uint32_t>(table[1 << k]);
-        const std::string bytes{static_cast<char>(sum), static_cast<char>(sum >> 8), static_cast<char>(sum >> 16),
-                                static_cast<char>(sum >> 24)};
+        const std::string bytes{static_cast<char>(sum), static_cast<char>(sum >> 8),
+                                static_cast<char>(sum >> 16), static_cast<char>(sum >> 24)};
         ASSERT_EQ(adf::checkField(static_cast<std::uint8_t>(s)), zlibCrc(adf::checkStartValue, bytes)) << s;
     }
 }
@@ -132,7 +132,6 @@ struct NumberCase {
 
 // Names the case by its value (ctest lists cases by their printed parameter).
 void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.value; }
-
 
 class ScrambledNumbers : public ::testing::TestWithParam<NumberCase> {};
 
@@ -186,10 +185,12 @@ TEST_F(ScrambledStoreRecords, SaveThenLoadGivesTheTextBack) {
     loaded.arlsdfefjfr("base");
     ASSERT_EQ(loaded.size(), 9u);
     EXPECT_EQ(decodeText(loaded), "best:8000");
-    const std::uint64_t widenedMaskHigh =
-        static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<std::int32_t>(adf::firstStoreConstant))) >> 32;
+    const std::uint64_t widenedMaskHigh = static_cast<std::uint64_t>(static_cast<std::int64_t>(
+                                              static_cast<std::int32_t>(adf::firstStoreConstant))) >>
+                                          32;
     for (int i = 0; i < 9; ++i) {
-        EXPECT_EQ(static_cast<std::uint32_t>(loaded.getWords()[i]), static_cast<std::uint32_t>(saved.getWords()[i]));
+        EXPECT_EQ(static_cast<std::uint32_t>(loaded.getWords()[i]),
+                  static_cast<std::uint32_t>(saved.getWords()[i]));
         EXPECT_EQ(loaded.getWords()[i] >> 32, widenedMaskHigh);
     }
 }
@@ -272,8 +273,8 @@ TEST_F(ScrambledStoreRecords, WordRecordWithoutANumberReadsAsTheMask) {
     asdfefdfeadfe loaded;
     loaded.arlsdfefjfr("junk");
     ASSERT_EQ(loaded.size(), 2u);
-    EXPECT_EQ(loaded.getWords()[1],
-              static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<std::int32_t>(adf::firstStoreConstant))));
+    EXPECT_EQ(loaded.getWords()[1], static_cast<std::uint64_t>(static_cast<std::int64_t>(
+                                        static_cast<std::int32_t>(adf::firstStoreConstant))));
 }
 
 TEST_F(ScrambledStoreRecords, LongestTextRoundTrips) {

@@ -68,7 +68,8 @@ TEST_F(SoundServiceTest, FileNamesByIdWithTheErrorEffectForUnknownIds) {
         {1000, "sound/effects/misc/error.ogg"},
     };
     for (const auto& row : effects)
-        EXPECT_EQ(sounds->getEffectFileName(static_cast<SoundEffectNames::names>(row.id)), row.path) << row.id;
+        EXPECT_EQ(sounds->getEffectFileName(static_cast<SoundEffectNames::names>(row.id)), row.path)
+            << row.id;
 
     const EffectRow tracks[] = {
         {0, "sound/tracks/Fast Agressive Metal Loop.ogg"},

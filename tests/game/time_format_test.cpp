@@ -15,7 +15,6 @@ struct TimeCase {
 // Names the case by its value (ctest lists cases by their printed parameter).
 void PrintTo(const TimeCase& c, std::ostream* os) { *os << c.ms; }
 
-
 class FormatTime : public ::testing::TestWithParam<TimeCase> {};
 
 TEST_P(FormatTime, MinutesSecondsHundredths) { EXPECT_EQ(formatTime(GetParam().ms), GetParam().text); }
