@@ -2,7 +2,9 @@
 // the border.
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "tests/game/playfield_fixture.h"
 
@@ -30,6 +32,29 @@ TEST_F(PlayfieldTest, EntitiesTakeConsecutiveIdsAcrossPlayfields) {
     EXPECT_EQ(first + 6, level->getBorder().lock()->getId());
     for (int i = 0; i < 4; ++i) EXPECT_EQ(first + 7 + i, blade(i).getId());
     EXPECT_EQ(first + 11, marker().getId());
+}
+
+TEST_F(PlayfieldTest, FirstPlayfieldOfAProcessIsNumberedFromZero) {
+    // A fresh process of this program (the thread-safe style re-runs it) has made no entity yet.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::vector<int> ids;
+            for (int round = 0; round < 2; ++round) {
+                makeLevel();
+                ids.push_back(level->getBorder().lock()->getId());
+                for (int i = 0; i < 4; ++i) ids.push_back(blade(i).getId());
+                ids.push_back(marker().getId());
+            }
+            bool inOrder = true;
+            for (int i = 0; i < 12; ++i) inOrder &= ids[static_cast<std::size_t>(i)] == i;
+            if (!inOrder) {
+                for (int id : ids) fprintf(stderr, "%d ", id);
+                fprintf(stderr, "\n");
+            }
+            std::_Exit(inOrder ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(PlayfieldTest, EveryBodyCarriesItsEntity) {
@@ -161,6 +186,78 @@ TEST_F(PlayfieldTest, ContactThatDoesNotTouchMakesNoEffect) {
     blade(0).update(kFrame);
     EXPECT_TRUE(childrenAtZ(level->getNode(), 3).empty());
     EXPECT_EQ(0, effectCount("Metallic"));
+}
+
+TEST_F(PlayfieldTest, BrokenContactsAreReportedAndLeftOut) {
+    makeLevel();
+    parkAll();
+    // A body that no entity made, on blade 0.
+    b2BodyDef def;
+    def.position.Set(5.0f, 12.0f);
+    b2Body* stray = world().CreateBody(&def);
+    b2CircleShape circle;
+    circle.m_radius = 0.5f;
+    b2FixtureDef fixture;
+    fixture.shape = &circle;
+    fixture.filter.categoryBits = 0x0010;
+    fixture.filter.maskBits = 0x0020;
+    stray->CreateFixture(&fixture);
+    park(blade(0), b2Vec2(5.0f, 12.0f));
+    step();
+
+    std::vector<ContactingEntity> contacts;
+    EXPECT_FALSE(blade(0).getContactingEntities(&contacts));
+    EXPECT_TRUE(contacts.empty());
+    EXPECT_EQ(1, engine::LogCapture::count(
+                     "Assert failed: Body without user data was found. All bodies should have proper user data."));
+    EXPECT_EQ(1, engine::LogCapture::count("Classes/Entities.cpp function:getContactingEntities line:"));
+    world().DestroyBody(stray);
+
+    // A body whose user data names another entity: the contact does not hold the asker.
+    park(blade(0), b2Vec2(1.0f, 12.0f));  // on the left wall
+    step();
+    step();
+    blade(0).getBody()->GetUserData().pointer = reinterpret_cast<uintptr_t>(static_cast<Game::Entity*>(&blade(1)));
+    contacts.clear();
+    EXPECT_FALSE(blade(0).getContactingEntities(&contacts));
+    blade(0).getBody()->GetUserData().pointer = reinterpret_cast<uintptr_t>(static_cast<Game::Entity*>(&blade(0)));
+    EXPECT_EQ(1, engine::LogCapture::count("Assert failed: Contact don't contains the object itself. Major bug."));
+    EXPECT_TRUE(blade(0).getContactingEntities(&contacts)) << "restored, the wall is listed again";
+}
+
+TEST_F(PlayfieldTest, UnknownKindLooksAndStartsLikeTheFirst) {
+    makeLevel();
+    auto odd = std::make_shared<Game::Saw>(level, 7u);
+    EXPECT_EQ(b2Vec2(2.0f, 2.0f), odd->getBody()->GetPosition());
+    EXPECT_NEAR(1.25f, radiusOf(*odd), 1e-4f);
+    EXPECT_EQ(engine::Size(180, 180), odd->getSprite()->getContentSize());
+}
+
+TEST_F(PlayfieldTest, MissingPicturesKeepTheTableSizes) {
+    std::filesystem::remove(assets.file("textures/zolk/2_160_0_v2.png"));
+    std::filesystem::remove(assets.file("textures/marker/cursor2.png"));
+    makeLevel();
+    EXPECT_NEAR(1.1111f, radiusOf(blade(1)), 1e-4f);
+    EXPECT_NEAR(1.0417f, radiusOf(marker()), 1e-4f);
+    EXPECT_GE(engine::LogCapture::count("did not load"), 2);
+}
+
+TEST_F(PlayfieldTest, WindowWithoutSizeBuildsAPlayfieldWithoutWalls) {
+    useWindow(0, 0);
+    makeLevel();
+    auto border = level->getBorder().lock();
+    EXPECT_EQ(0.0f, border->getHeight());
+    EXPECT_EQ(nullptr, border->getBody()->GetFixtureList());
+    EXPECT_EQ(1, engine::LogCapture::count("leaves no room for walls"));
+}
+
+TEST_F(PlayfieldTest, PlayfieldWithoutLayerStillPlays) {
+    level = Game::Level::create(nullptr);
+    EXPECT_EQ(1, engine::LogCapture::count("no layer given"));
+    ASSERT_NE(nullptr, level->getNode());
+    level->start();
+    for (int i = 0; i < 10; ++i) frame();
+    EXPECT_TRUE(level->isRunning());
 }
 
 TEST_F(PlayfieldTest, VelocitySnapsToTheDiagonalOfItsQuadrant) {
