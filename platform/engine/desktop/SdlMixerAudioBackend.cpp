@@ -113,7 +113,7 @@ bool SdlMixerAudioBackend::playEffect(unsigned id, const std::string& path, bool
         log("audio: no free channel for %s: %s", path.c_str(), Mix_GetError());
         return false;
     }
-    channels_[static_cast<std::size_t>(channel)] = Channel{id, std::clamp(gain, 0.0f, 1.0f)};
+    channels_[static_cast<std::size_t>(channel)] = Channel{id, std::clamp(gain, 0.0f, 1.0f), path};
     applyChannelVolume(channel);
     // Balance: the centre keeps both sides at full level (255, 255 also removes the panning effect).
     pan = std::clamp(pan, -1.0f, 1.0f);
@@ -141,6 +141,15 @@ void SdlMixerAudioBackend::stopEffect(unsigned id) {
 bool SdlMixerAudioBackend::isEffectActive(unsigned id) const { return channelOf(id) >= 0; }
 
 int SdlMixerAudioBackend::activeEffectCount() const { return Mix_Playing(-1); }
+
+std::vector<std::string> SdlMixerAudioBackend::soundingEffectPaths() const {
+    std::vector<std::string> paths;
+    for (std::size_t channel = 0; channel < channels_.size(); ++channel) {
+        const int c = static_cast<int>(channel);
+        if (channels_[channel].id != 0 && Mix_Playing(c) && !Mix_Paused(c)) paths.push_back(channels_[channel].path);
+    }
+    return paths;
+}
 
 void SdlMixerAudioBackend::pauseAllEffects() { Mix_Pause(-1); }
 

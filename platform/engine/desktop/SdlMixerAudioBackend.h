@@ -46,6 +46,10 @@ public:
     bool isEffectActive(unsigned id) const;
     /// Effects on channels now, paused ones included.
     int activeEffectCount() const;
+    /// Paths of the effects sounding now (not paused), one per channel, in channel order.
+    std::vector<std::string> soundingEffectPaths() const;
+    /// Path of the music last played (empty when none or released).
+    const std::string& musicPath() const { return currentMusicPath_; }
     /// Largest absolute sample of the final mix since the last call, and how many mixer buffers were
     /// mixed since then. The mix runs on SDL's audio thread; these are safe from any thread.
     int takePeak();
@@ -62,6 +66,7 @@ private:
     struct Channel {
         unsigned id = 0;  // 0: free or finished
         float gain = 1.0f;
+        std::string path;
     };
 
     std::map<std::string, Mix_Chunk*> chunks_;

@@ -1,0 +1,255 @@
+#include "Host.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "HostOptions.h"
+#include "TouchScript.h"
+#include "engine/app/GLView.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/desktop/FrameLoop.h"
+#include "engine/desktop/GlesRenderer.h"
+#include "engine/desktop/PngWriter.h"
+#include "engine/desktop/SdlGLView.h"
+#include "engine/desktop/SdlMixerAudioBackend.h"
+#include "engine/files/FileUtils.h"
+#include "engine/jni/JniHelper.h"
+#include "engine/scene/Director.h"
+#include "engine/settings/SettingsStore.h"
+
+#ifndef ZOLK_JAR_PATH
+#define ZOLK_JAR_PATH ""
+#endif
+#ifndef ZOLK_RESOURCE_ROOT
+#define ZOLK_RESOURCE_ROOT "."
+#endif
+
+namespace zolk {
+
+namespace {
+
+void say(const std::string& line) { std::fprintf(stderr, "zolk: %s\n", line.c_str()); }
+
+std::string envOr(const char* name, const char* fallback) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? value : fallback;
+}
+
+// Turns script events into the SDL events a real mouse, finger or window manager would send, so they
+// take the same road as the player's.
+class ScriptPlayer {
+public:
+    ScriptPlayer(std::vector<ScriptEvent> events, engine::SdlGLView& view, engine::FrameLoop& loop)
+        : events_(std::move(events)), view_(view), loop_(loop) {}
+
+    void play(double nowMs) {
+        while (next_ < events_.size() && events_[next_].ms <= nowMs) push(events_[next_++]);
+    }
+
+private:
+    void push(const ScriptEvent& e) {
+        const Uint32 window = SDL_GetWindowID(view_.window());
+        const float width = view_.getFrameSize().width, height = view_.getFrameSize().height;
+        const float yFromTop = height - e.y;
+        SDL_Event event{};
+        switch (e.kind) {
+            case ScriptEvent::Kind::Quit: loop_.quit(); return;
+            case ScriptEvent::Kind::Background:
+            case ScriptEvent::Kind::Foreground:
+                event.type = SDL_WINDOWEVENT;
+                event.window.windowID = window;
+                event.window.event =
+                    e.kind == ScriptEvent::Kind::Background ? SDL_WINDOWEVENT_MINIMIZED : SDL_WINDOWEVENT_RESTORED;
+                break;
+            default:
+                if (e.finger == 0) {
+                    if (e.kind == ScriptEvent::Kind::Move) {
+                        event.type = SDL_MOUSEMOTION;
+                        event.motion.windowID = window;
+                        event.motion.state = SDL_BUTTON_LMASK;
+                        event.motion.x = static_cast<Sint32>(e.x);
+                        event.motion.y = static_cast<Sint32>(yFromTop);
+                    } else {
+                        event.type = e.kind == ScriptEvent::Kind::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+                        event.button.windowID = window;
+                        event.button.button = SDL_BUTTON_LEFT;
+                        event.button.state = e.kind == ScriptEvent::Kind::Down ? SDL_PRESSED : SDL_RELEASED;
+                        event.button.clicks = 1;
+                        event.button.x = static_cast<Sint32>(e.x);
+                        event.button.y = static_cast<Sint32>(yFromTop);
+                    }
+                } else {
+                    event.type = e.kind == ScriptEvent::Kind::Down   ? SDL_FINGERDOWN
+                                 : e.kind == ScriptEvent::Kind::Move ? SDL_FINGERMOTION
+                                                                     : SDL_FINGERUP;
+                    event.tfinger.touchId = 1;
+                    event.tfinger.fingerId = e.finger;
+                    event.tfinger.x = e.x / width;
+                    event.tfinger.y = yFromTop / height;
+                    event.tfinger.pressure = 1.0f;
+                    event.tfinger.windowID = window;
+                }
+                break;
+        }
+        SDL_PushEvent(&event);
+    }
+
+    std::vector<ScriptEvent> events_;
+    std::size_t next_ = 0;
+    engine::SdlGLView& view_;
+    engine::FrameLoop& loop_;
+};
+
+std::string baseName(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// One line a frame: what sounds, at what volumes, and the loudest sample mixed since the last line.
+void writeSoundLine(std::ofstream& out, unsigned frame, double loopMs, engine::SdlMixerAudioBackend& mixer) {
+    auto& audio = engine::AudioEngine::shared();
+    out << "frame=" << frame << " ms=" << static_cast<long>(loopMs) << " effectsVolume=" << audio.getEffectsVolume()
+        << " musicVolume=" << audio.getBackgroundMusicVolume() << " music=" << (mixer.isMusicPlaying() ? 1 : 0)
+        << " musicFile=" << (mixer.musicPath().empty() ? "-" : baseName(mixer.musicPath()))
+        << " peak=" << mixer.takePeak() << " effects=";
+    const auto paths = mixer.soundingEffectPaths();
+    if (paths.empty()) out << "-";
+    for (std::size_t i = 0; i < paths.size(); ++i) out << (i ? "|" : "") << baseName(paths[i]);
+    out << "\n";
+}
+
+}  // namespace
+
+int runHost(int argc, const char* const argv[], engine::StartHook hook) {
+    HostOptions options;
+    std::string error;
+    if (!parseHostOptions(argc, argv, options, error)) {
+        say(error);
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(hostUsage().c_str(), stdout);
+        return 0;
+    }
+    std::vector<ScriptEvent> script;
+    if (!options.scriptPath.empty()) {
+        std::ifstream in(options.scriptPath);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (!in) {
+            say("cannot read the script " + options.scriptPath);
+            return 2;
+        }
+        if (!parseTouchScript(text.str(), script, error)) {
+            say(options.scriptPath + ": " + error);
+            return 2;
+        }
+    }
+    std::ofstream soundLog;
+    if (!options.soundLog.empty()) {
+        soundLog.open(options.soundLog, std::ios::trunc);
+        if (!soundLog) {
+            say("cannot write the sound log " + options.soundLog);
+            return 2;
+        }
+    }
+    // Before anything else starts: without a display there is nothing to play on.
+    const char* const noDisplayHint = "run it under Xvfb (xvfb-run -a zolk) or with SDL_VIDEODRIVER=offscreen";
+    if (envOr("SDL_VIDEODRIVER", "").empty() && envOr("DISPLAY", "").empty() && envOr("WAYLAND_DISPLAY", "").empty()) {
+        say(std::string("no display (neither DISPLAY nor WAYLAND_DISPLAY is set); ") + noDisplayHint);
+        return 1;
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        say(std::string("no display (") + SDL_GetError() + "); " + noDisplayHint);
+        return 1;
+    }
+    // SDL falls back to a driver with no screen by itself; a window nobody sees counts as no display
+    // unless that driver was asked for.
+    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && envOr("SDL_VIDEODRIVER", "") != driver) {
+        say("no display (SDL found only its " + driver + " video driver); " + noDisplayHint);
+        SDL_Quit();
+        return 1;
+    }
+    if (hook == nullptr) {
+        say("no game is linked into this program");
+        SDL_Quit();
+        return 1;
+    }
+
+    engine::SettingsStore::shared().open(options.dataDir.empty() ? engine::defaultDataFolder() : options.dataDir);
+    engine::FileUtils::shared().setResourceRoot(
+        options.resourceRoot.empty() ? envOr("ZOLK_RESOURCE_ROOT", ZOLK_RESOURCE_ROOT) : options.resourceRoot);
+
+    engine::SdlMixerAudioBackend* mixer = nullptr;
+    if (auto backend = engine::SdlMixerAudioBackend::open()) {
+        mixer = backend.get();
+        engine::AudioEngine::shared().setBackend(std::move(backend));
+    }
+
+    // -Xrs: Ctrl+C stays SDL's, which turns it into a clean quit.
+    const std::string classPath = envOr("ZOLK_CLASS_PATH", ZOLK_JAR_PATH);
+    if (engine::createJavaVM(classPath, {"-Xrs"}) == nullptr)
+        engine::log("zolk: no Java side (class path %s): game services do nothing", classPath.c_str());
+
+    engine::SdlGLView* view = nullptr;
+    std::string viewError;
+    engine::SdlGLView::Options viewOptions;
+    viewOptions.width = options.width;
+    viewOptions.height = options.height;
+    viewOptions.hidden = options.hidden;
+    engine::GLViewImpl::setFactory([&](const std::string& name, const engine::GLContextAttrs& attrs) -> engine::GLView* {
+        view = engine::SdlGLView::create(name, attrs, viewOptions, &viewError);
+        if (view != nullptr) engine::Director::getInstance()->setRenderer(&view->renderer());
+        return view;
+    });
+
+    int status = 0;
+    if (!engine::startApplication(hook) || view == nullptr ||
+        engine::Director::getInstance()->getOpenGLView() != view) {
+        say(viewError.empty() ? "the game did not start" : viewError);
+        status = 1;
+    } else {
+        engine::FrameLoop loop(*view);
+        loop.setFixedStep(options.fixedStep);
+        loop.setFrameLimit(options.frames);
+        ScriptPlayer player(script, *view, loop);
+        loop.setTurnHook([&](double ms) { player.play(ms); });
+        std::vector<bool> taken(options.screenshots.size(), false);
+        loop.setFrameHook([&](unsigned frame) {
+            for (std::size_t i = 0; i < options.screenshots.size(); ++i) {
+                if (options.screenshots[i].frame != frame) continue;
+                int width = 0, height = 0;
+                const auto pixels = view->renderer().readPixels(width, height);
+                std::string why;
+                taken[i] = engine::writePng(options.screenshots[i].path, pixels, width, height, &why);
+                if (!taken[i]) say("cannot write the screenshot " + options.screenshots[i].path + ": " + why);
+            }
+            if (soundLog.is_open() && mixer != nullptr) writeSoundLine(soundLog, frame, loop.loopMs(), *mixer);
+        });
+        loop.run();
+        for (std::size_t i = 0; i < taken.size(); ++i)
+            if (!taken[i]) {
+                if (options.screenshots[i].frame > loop.framesDrawn())
+                    say("frame " + std::to_string(options.screenshots[i].frame) + " was never drawn: no screenshot " +
+                        options.screenshots[i].path);
+                status = 1;
+            }
+    }
+
+    // Scenes go before the view (their textures' GL copies need the context), the view before SDL.
+    engine::Director::getInstance()->reset();
+    engine::GLViewImpl::setFactory(nullptr);
+    engine::AudioEngine::shared().setBackend(nullptr);
+    engine::SettingsStore::shared().flush();
+    SDL_Quit();
+    return status;
+}
+
+}  // namespace zolk
