@@ -88,8 +88,10 @@ void BM_FirstTextureManagerShared(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstTextureManagerShared)->Unit(benchmark::kMillisecond);
 
-void BM_DecodeWithLibpngAlone(benchmark::State& state) {
+// Decodes every picture; with `keep`, the pixels stay alive to the end of the pass, as the cache keeps them.
+void decodeAll(benchmark::State& state, bool keep) {
     const auto& files = pictures().files;
+    std::vector<std::vector<unsigned char>> kept;
     for (auto _ : state) {
         for (const std::string& file : files) {
             png_image image{};
@@ -103,11 +105,21 @@ void BM_DecodeWithLibpngAlone(benchmark::State& state) {
             png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
             png_image_free(&image);
             benchmark::DoNotOptimize(pixels.data());
+            if (keep) kept.push_back(std::move(pixels));
         }
+        state.PauseTiming();
+        kept.clear();
+        state.ResumeTiming();
     }
     state.counters["pictures"] = double(files.size());
 }
+
+void BM_DecodeWithLibpngAlone(benchmark::State& state) { decodeAll(state, false); }
 BENCHMARK(BM_DecodeWithLibpngAlone)->Unit(benchmark::kMillisecond);
+
+// Not the goal's baseline: shows how much of the gap is holding 58 pictures in memory at once.
+void BM_DecodeWithLibpngKeepingPictures(benchmark::State& state) { decodeAll(state, true); }
+BENCHMARK(BM_DecodeWithLibpngKeepingPictures)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
