@@ -168,11 +168,14 @@ TEST(Pictures, EveryPictureShowsSomething) {
         for (int y = 0; y < img.height; ++y)
             for (int x = 0; x < img.width; ++x) {
                 const uint8_t* px = img.at(x, y);
-                if (px[3] > 0) ++visible;
+                if (px[3] == 0) continue;
+                ++visible;
                 if (colours.size() < 4) colours[uint32_t(px[0]) << 24 | px[1] << 16 | px[2] << 8 | px[3]]++;
             }
         EXPECT_GT(visible, 0u) << "nothing but transparency";
-        if (img.width * img.height > 1) EXPECT_GT(colours.size(), 1u) << "one flat colour";
+        if (img.width * img.height > 1) {
+            EXPECT_GT(colours.size(), 1u) << "one flat colour";
+        }
     }
 }
 
@@ -327,6 +330,14 @@ TEST(Font, ParsesAndCoversEveryLabelCharacter) {
     ASSERT_TRUE(readPng(fnt.parent_path() / font.pageFiles[0], page, error)) << error;
     EXPECT_EQ(page.width, font.scaleW);
     EXPECT_EQ(page.height, font.scaleH);
+    // White everywhere, coverage in alpha: a label's colour tints it and filtering adds no dark rim.
+    int coloured = 0;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x) {
+            const uint8_t* px = page.at(x, y);
+            coloured += px[0] != 255 || px[1] != 255 || px[2] != 255;
+        }
+    EXPECT_EQ(coloured, 0);
 
     // Printable ASCII, among them everything the time, Best and Last labels show.
     for (unsigned c = 32; c < 127; ++c) {
@@ -341,18 +352,11 @@ TEST(Font, ParsesAndCoversEveryLabelCharacter) {
         if (c == ' ') continue;
         EXPECT_GT(g->width, 0);
         EXPECT_GT(g->height, 0);
-        // Its rectangle holds ink, white so that a label's colour tints it.
-        int ink = 0, tinted = 0;
+        // Its rectangle holds ink.
+        int ink = 0;
         for (int y = g->y; y < g->y + g->height; ++y)
-            for (int x = g->x; x < g->x + g->width; ++x) {
-                const uint8_t* px = page.at(x, y);
-                if (px[3] > 128) {
-                    ++ink;
-                    tinted += px[0] != 255 || px[1] != 255 || px[2] != 255;
-                }
-            }
+            for (int x = g->x; x < g->x + g->width; ++x) ink += page.at(x, y)[3] > 128;
         EXPECT_GT(ink, 0);
-        EXPECT_EQ(tinted, 0);
     }
     for (char c : std::string("0123456789:Best: Last: ")) EXPECT_NE(font.findChar(unsigned(c)), nullptr) << c;
 
@@ -389,8 +393,8 @@ TEST(Particles, SparksAreAShortFiniteBurstWithTheirPicture) {
 
 // Runs the generator again into a fresh folder: the same bytes for every file, as a build would give.
 TEST(Generator, WritesTheSameFilesOnEveryRun) {
-    char pattern[] = "/tmp/zolk-assets-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = (fs::temp_directory_path() / "zolk-assets-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     const fs::path fresh = pattern;
     const fs::path sheet = fresh / "sheet.png";
     const std::string cmd = std::string("\"") + ZOLK_TEST_ASSETGEN + "\" \"" + (fresh / "assets").string() +

@@ -20,7 +20,7 @@ bool makeParents(const std::filesystem::path& path) {
     return true;
 }
 
-bool writePng(cairo_surface_t* surface, const std::filesystem::path& path) {
+bool writePng(cairo_surface_t* surface, const std::filesystem::path& path, bool whiteColour) {
     if (!makeParents(path)) return false;
     cairo_surface_flush(surface);
     const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
@@ -39,7 +39,10 @@ bool writePng(cairo_surface_t* surface, const std::filesystem::path& path) {
             std::memcpy(&v, data + size_t(y) * stride + size_t(x) * 4, 4);
             unsigned a = v >> 24, r = (v >> 16) & 255, g = (v >> 8) & 255, b = v & 255;
             unsigned char* o = &rgba[(size_t(y) * w + x) * 4];
-            if (a == 0) {
+            if (whiteColour) {
+                o[0] = o[1] = o[2] = 255;
+                o[3] = (unsigned char)a;
+            } else if (a == 0) {
                 o[0] = o[1] = o[2] = o[3] = 0;
             } else {
                 o[0] = (unsigned char)std::min(255u, (r * 255 + a / 2) / a);
@@ -48,6 +51,29 @@ bool writePng(cairo_surface_t* surface, const std::filesystem::path& path) {
                 o[3] = (unsigned char)a;
             }
         }
+    // Fully transparent pixels next to the picture take its colour, so that filtering at the edge blends
+    // towards the picture's colour rather than towards black.
+    if (!whiteColour) {
+        std::vector<unsigned char> bled = rgba;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (rgba[(size_t(y) * w + x) * 4 + 3] != 0) continue;
+                unsigned sum[3] = {0, 0, 0}, n = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        int nx = x + dx, ny = y + dy;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+                        const unsigned char* p = &rgba[(size_t(ny) * w + nx) * 4];
+                        if (p[3] == 0) continue;
+                        for (int c = 0; c < 3; ++c) sum[c] += p[c];
+                        ++n;
+                    }
+                if (n == 0) continue;
+                unsigned char* o = &bled[(size_t(y) * w + x) * 4];
+                for (int c = 0; c < 3; ++c) o[c] = (unsigned char)((sum[c] + n / 2) / n);
+            }
+        rgba.swap(bled);
+    }
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
         std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());

@@ -117,7 +117,7 @@ bool makeFont(const fs::path& assetDir, const Fonts& fonts) {
             }
     cairo_surface_mark_dirty(page);
     const std::string pageName = "venusrising_80.png";
-    bool ok = writePng(page, assetDir / "fonts" / pageName);
+    bool ok = writePng(page, assetDir / "fonts" / pageName, true);
     cairo_surface_destroy(page);
 
     // Kerning pairs.

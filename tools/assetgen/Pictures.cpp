@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <map>
+#include <tuple>
 
 #include "Common.h"
 #include "Draw.h"
@@ -562,7 +562,6 @@ void drawTimeBar(cairo_t* cr, int w, int h) {
     roundedRect(cr, 34, 12, w - 170, h - 24, 14);
     cairo_set_source_rgba(cr, 0.02, 0.02, 0.03, 0.85);
     cairo_fill(cr);
-    setColor(cr, kRed);
     cairo_set_source_rgb(cr, 0.95, 0.95, 0.95);
     symbolClock(cr, w - 72, h / 2.0, h * 0.8);
 }
