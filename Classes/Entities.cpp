@@ -268,7 +268,7 @@ void Saw::update(float dt) {
 }
 
 void Saw::handleContacts() {
-    std::vector<ContactingEntity> contacts;
+    contacts.clear();
     if (!getContactingEntities(&contacts)) return;
     for (const ContactingEntity& contact : contacts) {
         if (!contact.touching) continue;

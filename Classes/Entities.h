@@ -108,6 +108,8 @@ private:
     std::int32_t state = 0;
     float elapsed = 0.0f;
     float speed = 2.0f;
+    /// Reused every frame so gathering contacts does not allocate.
+    std::vector<ContactingEntity> contacts;
 };
 
 /// The finger's presence: a sprite and a circle body, hidden and inactive until shown. It meets the

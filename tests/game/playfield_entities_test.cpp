@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "Classes/GLES-Render.h"
 #include "tests/game/playfield_fixture.h"
 
 namespace playfield_test {
@@ -458,6 +459,8 @@ TEST_F(PlayfieldTest, MarkerShowsMovesHidesAndResets) {
 TEST_F(PlayfieldTest, DebugDrawDrawsTheWorldThroughTheEngineRenderer) {
     useWindow(1080, 1920);
     makeLevel();
+    ASSERT_NE(nullptr, level->getDebugRenderer());
+    EXPECT_EQ(static_cast<uint32>(b2Draw::e_shapeBit), level->getDebugRenderer()->GetFlags()) << "shapes only";
     engine::RecordingRenderer renderer;
     engine::Director::getInstance()->setRenderer(&renderer);
     renderer.beginFrame(engine::Size(1080, 1920));
