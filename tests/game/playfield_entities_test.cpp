@@ -447,6 +447,13 @@ TEST_F(PlayfieldTest, MarkerShowsMovesHidesAndResets) {
     m.update(kFrame);
     EXPECT_EQ(engine::Vec2(72.0f, 144.0f), m.getSprite()->getPosition());
 
+    // At the window's edge the marker stands half beyond the wall, and the wall leaves it there.
+    parkAll();
+    level->onToucheBegan(engine::Vec2(0.0f, 700.0f));
+    for (int i = 0; i < 10; ++i) step();
+    EXPECT_EQ(0.0f, m.getBody()->GetPosition().x);
+    EXPECT_EQ(b2Vec2(0.0f, 0.0f), m.getBody()->GetLinearVelocity());
+
     m.getBody()->SetLinearVelocity(b2Vec2(1.0f, 1.0f));
     m.hide();
     m.reset();
