@@ -287,11 +287,20 @@ void drawBladeBody(cairo_t* cr, int w, int) {
         cairo_arc(cr, c + gullet * 0.72 * std::cos(a), c + gullet * 0.72 * std::sin(a), w / 55.0, 0, 2 * kPi);
         cairo_fill(cr);
     }
-    // A red paint stripe on one side.
-    cairo_set_line_width(cr, w / 22.0);
-    cairo_set_source_rgb(cr, 0.75, 0.08, 0.08);
-    cairo_arc(cr, c, c, gullet * 0.58, kPi * 0.1, kPi * 0.55);
+    // A band of hazard paint on one side, so the turn shows.
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_width(cr, w / 16.0);
+    setColor(cr, kHazard);
+    cairo_arc(cr, c, c, gullet * 0.6, -kPi * 0.45, -kPi * 0.1);
     cairo_stroke(cr);
+    cairo_set_line_width(cr, w / 80.0);
+    setColor(cr, kInk);
+    for (int i = 0; i < 4; ++i) {
+        double a = -kPi * 0.45 + (i + 0.5) * kPi * 0.35 / 4;
+        cairo_move_to(cr, c + gullet * 0.53 * std::cos(a), c + gullet * 0.53 * std::sin(a));
+        cairo_line_to(cr, c + gullet * 0.67 * std::cos(a + 0.08), c + gullet * 0.67 * std::sin(a + 0.08));
+        cairo_stroke(cr);
+    }
     // Hub and bolts.
     cairo_pattern_t* hub = cairo_pattern_create_linear(c - tip * 0.3, c - tip * 0.3, c + tip * 0.3, c + tip * 0.3);
     cairo_pattern_add_color_stop_rgb(hub, 0, 0.55, 0.56, 0.6);
