@@ -1,0 +1,68 @@
+#include "Classes/AppDelegate.h"
+
+#include "Classes/MenuScene.h"
+#include "Classes/gamemetadata.h"
+#include "engine/app/GLView.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "extensions/qv_ads/android_lib/jni/Java_com_quorbvex_qvads_Ads.h"
+
+GameApp::GameApp() { qv::Ads::shared()->addObserver(this); }
+
+GameApp::~GameApp() { qv::Ads::shared()->removeObserver(this); }
+
+void GameApp::initGLContextAttrs() {
+    engine::GLContextAttrs attrs;
+    attrs.redBits = 8;
+    attrs.greenBits = 8;
+    attrs.blueBits = 8;
+    attrs.alphaBits = 8;
+    attrs.depthBits = 24;
+    attrs.stencilBits = 8;
+    engine::GLView::setGLContextAttrs(attrs);
+}
+
+bool GameApp::applicationDidFinishLaunching() {
+    // The kit is configured before anything touches the engine.
+    gamemetadata::initQvTandrel();
+
+    engine::Director* director = engine::Director::getInstance();
+    if (director->getOpenGLView() == nullptr) {
+        engine::GLView* view = engine::GLViewImpl::create(gameViewName);
+        if (view == nullptr) {
+            // Every layout reads the window size; without a view there is nothing to lay out on.
+            engine::log("GameApp: no GL view could be made, the game does not start");
+            return false;
+        }
+        director->setOpenGLView(view);
+    }
+    engine::FileUtils::shared().addSearchPath("assets");
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0 / 60);
+    director->runWithScene(Game::MenuScene::scene());
+    return true;
+}
+
+void GameApp::applicationDidEnterBackground() { engine::Director::getInstance()->stopAnimation(); }
+
+void GameApp::applicationWillEnterForeground() { engine::Director::getInstance()->startAnimation(); }
+
+void GameApp::onWillPresentInterstitial() {
+    engine::log("GameApp: %s", __func__);
+    engine::Director* director = engine::Director::getInstance();
+    director->stopAnimation();
+    director->pause();
+    engine::AudioEngine::shared().pauseAllEffects();
+    engine::AudioEngine::shared().pauseBackgroundMusic();
+}
+
+void GameApp::onDidDismissInterstitial() {
+    engine::log("GameApp: %s", __func__);
+    engine::Director* director = engine::Director::getInstance();
+    director->startAnimation();
+    director->resume();
+    engine::AudioEngine::shared().resumeAllEffects();
+    engine::AudioEngine::shared().resumeBackgroundMusic();
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "Classes/Level.h"
+#include "engine/base/Geometry.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Touch.h"
+
+namespace engine {
+class EventListenerTouchAllAtOnce;
+class LabelBMFont;
+class Menu;
+class MenuItemSprite;
+class Ref;
+class Scene;
+class Sprite;
+}  // namespace engine
+
+namespace Game {
+
+/// The play scene: the playfield with its background and border lines, the time bar and the sound
+/// button sliding in when it opens, and the game-over panel waiting beyond the left edge. The first
+/// touch starts a run; the run ends when a blade meets the marker or 0.05 s after the finger is
+/// lifted. Main thread.
+class LevelScene : public engine::Layer, public LevelDelegate {
+public:
+    ~LevelScene() override;
+    /// Builds the scene (see init()); autoreleased, or null when the layer cannot initialise.
+    static LevelScene* create();
+    /// A new scene holding a new play scene; the scene stays empty, with a log line, when the play
+    /// scene cannot be made.
+    static engine::Scene* scene();
+
+    /// Advances the playfield and shows its timer.
+    void update(float dt) override;
+    bool init() override;
+
+    /// Touch handlers of the scene's listener; only the first touch of each list is looked at.
+    virtual void onTouchesBegan(const std::vector<engine::Touch*>& touches, engine::Event* event);
+    virtual void onTouchesMoved(const std::vector<engine::Touch*>& touches, engine::Event* event);
+    virtual void onTouchesEnded(const std::vector<engine::Touch*>& touches, engine::Event* event);
+
+    /// The playfield stopped and recorded a run: score, achievements, labels and the game-over panel.
+    void onGameOver() override;
+
+    /// One-shot, 0.05 s after the run's touch ended: ends the run unless a touch began or moved since.
+    void touchEnded(float dt);
+    /// Handler of every button: plays the click, then acts by the sender's tag.
+    void onButtonPressed(engine::Ref* sender);
+    void enableGameverButtons();
+    /// Listener back on, playfield back to its start: the next touch starts a run.
+    void restartLevel();
+    void playServoInSound();
+
+protected:
+    LevelScene() = default;
+
+private:
+    std::shared_ptr<Level> level;
+    bool touchActive = false;
+    int touchId = 0;
+    bool levelNotStarted = true;
+    engine::Sprite* gameOverPanel = nullptr;
+    engine::Menu* panelMenu = nullptr;
+    engine::MenuItemSprite* moreGamesButton = nullptr;
+    engine::LabelBMFont* timeLabel = nullptr;
+    engine::LabelBMFont* bestLabel = nullptr;
+    engine::LabelBMFont* lastLabel = nullptr;
+    engine::EventListenerTouchAllAtOnce* touchListener = nullptr;
+    bool pendingTouchEnd = false;
+    engine::Vec2 touchEndPosition;
+    unsigned int loopEffectId = 0;
+};
+
+}  // namespace Game

@@ -1,0 +1,218 @@
+#include "Classes/MenuScene.h"
+
+#include <string>
+
+#include "Classes/GameConfig.h"
+#include "Classes/LevelScene.h"
+#include "Classes/NativeUtils.h"
+#include "Classes/SoundManager.h"
+#include "Classes/TextureManager.h"
+#include "Classes/ViewSettings.h"
+#include "engine/base/Log.h"
+#include "engine/scene/ActionEase.h"
+#include "engine/scene/ActionInstant.h"
+#include "engine/scene/ActionInterval.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemSprite.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/TransitionFade.h"
+#include "extensions/qv_helper/qv_helper.h"
+
+namespace Game {
+namespace {
+
+const char* const kBestTimeLeaderboardId = "Hx7RmPt2Ld9WnZe5Tq";
+
+enum ButtonTag { kPlay = 1, kMoreGames = 2, kLeaderboard = 5, kTweet = 6, kAchievements = 10 };
+
+// Width of the empty slots on the board: the pictures of their row are that wide.
+const float kTopRowSlotWidth = 180.0f;
+const float kBottomRowSlotWidth = 161.0f;
+
+// A sprite of the picture; a missing file leaves an empty sprite (the engine logs it) so the layout goes on.
+engine::Sprite* pictureSprite(TextureNames::names name) {
+    engine::Sprite* sprite = engine::Sprite::create(TextureManager::shared()->getTextureInfo(name).path);
+    return sprite != nullptr ? sprite : engine::Sprite::create();
+}
+
+engine::Sprite* tintedRed(engine::Sprite* sprite) {
+    sprite->setColor(engine::Color3B(255, 0, 0));
+    return sprite;
+}
+
+}  // namespace
+
+MenuScene::~MenuScene() = default;
+
+MenuScene* MenuScene::create() { ENGINE_CREATE_BODY(MenuScene); }
+
+engine::Scene* MenuScene::scene() {
+    engine::Scene* scene = engine::Scene::create();
+    MenuScene* layer = MenuScene::create();
+    if (layer == nullptr) {
+        engine::log("MenuScene: the menu layer could not be created; the scene stays empty");
+        return scene;
+    }
+    scene->addChild(layer);
+    return scene;
+}
+
+bool MenuScene::init() {
+    if (!Layer::init()) return false;
+
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    const float W = win.width;
+    const float H = win.height;
+    const float r = ViewSettings::shared()->getGLToModelPointsRatio();
+
+    engine::Sprite* background = pictureSprite(TextureNames::background);
+    background->setScale(r);
+    background->setPosition(W / 2, H / 2);
+    addChild(background);
+
+    engine::Sprite* blood = pictureSprite(TextureNames::backgroundBlood);
+    blood->setAnchorPoint(engine::Vec2(1.0f, 0.5f));
+    blood->setPosition(background->w() - 50, background->h() / 2);
+    background->addChild(blood);
+
+    struct Line {
+        TextureNames::names picture;
+        engine::Vec2 anchor;
+        engine::Vec2 position;
+    };
+    const Line lines[] = {
+        {TextureNames::borderHorizontal, {0.5f, 1.0f}, {W / 2, H}},
+        {TextureNames::borderHorizontal, {0.5f, 0.0f}, {W / 2, 0.0f}},
+        {TextureNames::borderVertical, {0.0f, 0.5f}, {0.0f, H / 2}},
+        {TextureNames::borderVertical, {1.0f, 0.5f}, {W, H / 2}},
+    };
+    for (const Line& line : lines) {
+        engine::Sprite* sprite = pictureSprite(line.picture);
+        sprite->setScale(r);
+        sprite->setAnchorPoint(line.anchor);
+        sprite->setPosition(line.position);
+        addChild(sprite);
+    }
+
+    engine::Sprite* logo = pictureSprite(TextureNames::menuLogo);
+    logo->setScale(r);
+    logo->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
+    logo->setPosition(W / 2, H - 10 * r);
+    addChild(logo);
+
+    engine::Menu* mainMenu = engine::Menu::create();
+    mainMenu->setPosition(0, 0);
+    addChild(mainMenu);
+
+    auto handler = [this](engine::Ref* sender) { onButtonPressed(sender); };
+
+    playItem = engine::MenuItemSprite::create(pictureSprite(TextureNames::menuPlay),
+                                              pictureSprite(TextureNames::menuPlayPressed), handler);
+    playItem->setScale(0.7f * r);
+    playItem->setAnchorPoint(engine::Vec2(1.0f, 1.0f));
+    playItem->setPosition(0, logo->getBottomEdge() - 10 * r);
+    playItem->setTag(kPlay);
+    playItem->setEnabled(false);
+    mainMenu->addChild(playItem);
+    playItem->runAction(engine::Sequence::create({
+        engine::DelayTime::create(1.0f),
+        engine::CallFunc::create([this] { playServoInSound(); }),
+        engine::EaseExponentialOut::create(engine::MoveBy::create(0.5f, engine::Vec2(playItem->sw(), 0))),
+        engine::CallFunc::create([this] { enablePlayButton(); }),
+    }));
+
+    optionsBoard = pictureSprite(TextureNames::menuOptionsBoard);
+    optionsBoard->setScale(0.7f * r);
+    optionsBoard->setAnchorPoint(engine::Vec2(1.0f, 1.0f));
+    optionsBoard->setPosition(0, playItem->getBottomEdge() - 10 * r);
+    addChild(optionsBoard);
+    optionsBoard->runAction(engine::Sequence::create({
+        engine::DelayTime::create(1.5f),
+        engine::CallFunc::create([this] { playServoInSound(); }),
+        engine::EaseExponentialOut::create(engine::MoveBy::create(0.5f, engine::Vec2(optionsBoard->sw(), 0))),
+        engine::CallFunc::create([this] { enableOptionBoardButtons(); }),
+    }));
+
+    optionsMenu = engine::Menu::create();
+    optionsMenu->setPosition(0, 0);
+    optionsBoard->addChild(optionsMenu);
+
+    const float boardW = optionsBoard->w();
+    const float boardH = optionsBoard->h();
+
+    // Top row: right to left from the board's right edge, 10 units apart.
+    float x = boardW - 17.5f;
+    engine::MenuItemSprite* moreGames = engine::MenuItemSprite::create(
+        pictureSprite(TextureNames::menuMoreGames), tintedRed(pictureSprite(TextureNames::menuMoreGames)), handler);
+    moreGames->setAnchorPoint(engine::Vec2(1.0f, 1.0f));
+    moreGames->setPosition(x, boardH - 15);
+    moreGames->setTag(kMoreGames);
+    optionsMenu->addChild(moreGames);
+    x = moreGames->getLeftEdge() - 10;
+    x = x - kTopRowSlotWidth - 10;
+    engine::MenuItemSprite* leaderboard = engine::MenuItemSprite::create(
+        pictureSprite(TextureNames::menuLeaderboard), tintedRed(pictureSprite(TextureNames::menuLeaderboard)),
+        handler);
+    leaderboard->setAnchorPoint(engine::Vec2(1.0f, 1.0f));
+    leaderboard->setPosition(x, boardH - 15);
+    leaderboard->setTag(kLeaderboard);
+    optionsMenu->addChild(leaderboard);
+
+    // Bottom row: neighbours touch, with one empty slot between the two buttons.
+    engine::MenuItemSprite* tweet = engine::MenuItemSprite::create(
+        pictureSprite(TextureNames::menuTwitter), pictureSprite(TextureNames::menuTwitterPressed), handler);
+    tweet->setAnchorPoint(engine::Vec2(1.0f, 0.0f));
+    tweet->setPosition(boardW - 60, 80);
+    tweet->setTag(kTweet);
+    optionsMenu->addChild(tweet);
+    engine::MenuItemSprite* achievements =
+        engine::MenuItemSprite::create(pictureSprite(TextureNames::menuAchievements),
+                                       pictureSprite(TextureNames::menuAchievementsPressed), handler);
+    achievements->setAnchorPoint(engine::Vec2(1.0f, 0.0f));
+    achievements->setPosition(tweet->getLeftEdge() - kBottomRowSlotWidth, 80);
+    achievements->setTag(kAchievements);
+    optionsMenu->addChild(achievements);
+
+    optionsMenu->setEnabled(false);
+    return true;
+}
+
+void MenuScene::playServoInSound() { SoundManager::shared()->playEffect(SoundEffectNames::servoIn, false); }
+
+void MenuScene::enablePlayButton() { playItem->setEnabled(true); }
+
+void MenuScene::enableOptionBoardButtons() {
+    if (optionsMenu != nullptr) optionsMenu->setEnabled(true);
+}
+
+void MenuScene::onButtonPressed(engine::Ref* sender) {
+    SoundManager::shared()->playEffect(SoundEffectNames::buttonClick, false);
+    auto* item = dynamic_cast<engine::Node*>(sender);
+    if (item == nullptr) return;
+    switch (item->getTag()) {
+        case kPlay: {
+            playItem->setEnabled(false);
+            engine::Scene* next = LevelScene::scene();
+            engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, next));
+            break;
+        }
+        case kMoreGames:
+            qv::Helper::shared()->openUrl(std::string(config::publisherSearchLink));
+            break;
+        case kLeaderboard:
+            NativeUtils::showLeaderboard(kBestTimeLeaderboardId);
+            break;
+        case kTweet:
+            NativeUtils::sharingTweet(("Try to beat my score on ZOLK! " + config::storePageLink).c_str());
+            break;
+        case kAchievements:
+            NativeUtils::showAchievements();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace Game

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class Menu;
+class MenuItemSprite;
+class Ref;
+class Scene;
+class Sprite;
+}  // namespace engine
+
+namespace Game {
+
+/// The main menu: background, border lines and logo; the Play button slides in under the logo after
+/// 1 s and is pressable from 1.5 s; the options board (other games, leaderboard, tweet,
+/// achievements) follows and is pressable from 2 s. Main thread.
+class MenuScene : public engine::Layer {
+public:
+    ~MenuScene() override;
+    /// Builds the menu (see init()); autoreleased, or null when the layer cannot initialise.
+    static MenuScene* create();
+    /// A new scene holding a new menu; the scene stays empty, with a log line, when the menu cannot be
+    /// made.
+    static engine::Scene* scene();
+
+    bool init() override;
+
+    /// Handler of every button: plays the click, then acts by the sender's tag.
+    void onButtonPressed(engine::Ref* sender);
+    void enablePlayButton();
+    void enableOptionBoardButtons();
+    void playServoInSound();
+
+protected:
+    MenuScene() = default;
+
+private:
+    engine::MenuItemSprite* playItem = nullptr;
+    engine::Sprite* optionsBoard = nullptr;
+    engine::Menu* optionsMenu = nullptr;
+};
+
+}  // namespace Game

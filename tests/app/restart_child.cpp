@@ -1,0 +1,1 @@
+namespace apptest { int runRestartedGame(const char*) { return 1; } }

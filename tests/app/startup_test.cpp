@@ -1,0 +1,129 @@
+// Start-up as the device's glue drives it: the start hook, the delegate, the configuration step and
+// the engine set-up, in that order, ending in the running menu.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Classes/AppDelegate.h"
+#include "app_fixture.h"
+#include "engine/app/Application.h"
+#include "engine/app/GLView.h"
+#include "engine/base/Log.h"
+#include "engine/files/FileUtils.h"
+#include "engine/jni/JniHelper.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "extensions/qv_tandrel/qv_swlevelup.h"
+#include "jni/main.h"
+#include "packages/store/ServiceManager.h"
+
+namespace apptest {
+namespace {
+
+using engine::Director;
+
+TEST_F(AppTest, StartsIntoTheMenuWithTheEngineSetUp) {
+    restartWith({.beforeStart = [] {
+        // Engine state the launch must change.
+        engine::GLView::setGLContextAttrs({5, 6, 5, 0, 16, 0});
+        engine::FileUtils::shared().setSearchPaths({"first"});
+        Director::getInstance()->setDisplayStats(true);
+        Director::getInstance()->setAnimationInterval(1.0 / 30);
+    }});
+
+    // The hook's debug line comes before anything else the game logs.
+    const auto lines = engine::LogCapture::lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "D/main: native_app_init");
+    EXPECT_EQ(engine::LogCapture::count("native_app_init"), 1);
+
+    const engine::GLContextAttrs attrs = engine::GLView::getGLContextAttrs();
+    EXPECT_EQ((std::vector<int>{attrs.redBits, attrs.greenBits, attrs.blueBits, attrs.alphaBits, attrs.depthBits,
+                                attrs.stencilBits}),
+              (std::vector<int>{8, 8, 8, 8, 24, 8}));
+    EXPECT_EQ(engine::FileUtils::shared().getSearchPaths(), (std::vector<std::string>{"first", "assets"}));
+    EXPECT_FALSE(Director::getInstance()->isDisplayStats());
+    EXPECT_DOUBLE_EQ(Director::getInstance()->getAnimationInterval(), 0.016666666666666666);
+
+    // The glue's view is kept: the delegate made none of its own.
+    ASSERT_NE(Director::getInstance()->getOpenGLView(), nullptr);
+    EXPECT_EQ(Director::getInstance()->getOpenGLView()->getViewName(), "zolk");
+    EXPECT_EQ(Director::getInstance()->getWinSize(), engine::Size(720, 1280));
+
+    ASSERT_NE(menuScene(), nullptr);
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), menuScene()->getParent());
+    EXPECT_TRUE(Director::getInstance()->isAnimating());
+
+    // The configuration step reached the kit and the Java ads class.
+    EXPECT_EQ(qv::SWLevelUp::shared()->getLevelsCount(), 1u);
+    EXPECT_EQ(journalOf("Ads.sharedInitAdMob").size(), 1u);
+    EXPECT_EQ(journalOf("Ads.sharedAddNetworkToEvent"),
+              (std::vector<std::string>{"Ads.sharedAddNetworkToEvent(int:0, String:\"On Resume\")"}));
+}
+
+TEST_F(AppTest, LaunchConfiguresTheKitBeforeMakingTheMissingView) {
+    // Launch again on an engine without a view, watching the view factory.
+    Director::getInstance()->reset();
+    zolktest::resetPackages();
+    engine::FileUtils::shared().setSearchPaths({});
+    game->clearJournal();
+
+    std::vector<std::string> seenByFactory;
+    engine::GLViewImpl::setFactory([&](const std::string& name, const engine::GLContextAttrs&) -> engine::GLView* {
+        seenByFactory.push_back("view " + name);
+        seenByFactory.push_back(store::ServiceManager::shared().isCoreServiceStarted() ? "kit configured"
+                                                                                       : "kit not configured");
+        seenByFactory.push_back(engine::FileUtils::shared().getSearchPaths().empty() ? "no search path yet"
+                                                                                   : "search path already set");
+        return engine::HeadlessGLView::create(name, 720, 1280);
+    });
+    const bool launched = engine::Application::getInstance()->applicationDidFinishLaunching();
+    engine::GLViewImpl::setFactory(nullptr);
+
+    EXPECT_TRUE(launched);
+    EXPECT_EQ(seenByFactory, (std::vector<std::string>{"view ZOLK", "kit configured", "no search path yet"}));
+    ASSERT_NE(Director::getInstance()->getOpenGLView(), nullptr);
+    EXPECT_EQ(Director::getInstance()->getOpenGLView()->getViewName(), gameViewName);
+    EXPECT_NE(menuScene(), nullptr);
+    EXPECT_EQ(journalOf("Ads.sharedInitAdMob").size(), 1u);
+}
+
+TEST_F(AppTest, LaunchWithoutAnyViewFailsWithALogLine) {
+    Director::getInstance()->reset();
+    zolktest::resetPackages();
+    engine::GLViewImpl::setFactory([](const std::string&, const engine::GLContextAttrs&) -> engine::GLView* {
+        return nullptr;
+    });
+    engine::LogCapture::clear();
+    const bool launched = engine::Application::getInstance()->applicationDidFinishLaunching();
+    engine::GLViewImpl::setFactory(nullptr);
+
+    EXPECT_FALSE(launched);
+    EXPECT_EQ(engine::LogCapture::count("GameApp: no GL view could be made"), 1);
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), nullptr);
+}
+
+TEST_F(AppTest, TheDelegateHearsInterstitialsFromItsConstructionUntilItsDestruction) {
+    game.reset();
+    ASSERT_EQ(engine::Application::getInstance(), nullptr);
+
+    // Created by the hook alone: no launch yet, and already an ads observer.
+    native_app_init(engine::JniHelper::getEnv(), nullptr);
+    ASSERT_NE(engine::Application::getInstance(), nullptr);
+    engine::LogCapture::clear();
+    ASSERT_TRUE(zolktest::callAdsEntryFromJavaThread("sharedOnWillPresentInterstitial"));
+    ASSERT_TRUE(zolktest::callAdsEntryFromJavaThread("sharedOnDidDismissInterstitial"));
+    EXPECT_EQ(engine::LogCapture::count("GameApp: onWillPresentInterstitial"), 1);
+    EXPECT_EQ(engine::LogCapture::count("GameApp: onDidDismissInterstitial"), 1);
+
+    delete engine::Application::getInstance();
+    engine::LogCapture::clear();
+    ASSERT_TRUE(zolktest::callAdsEntryFromJavaThread("sharedOnWillPresentInterstitial"));
+    EXPECT_EQ(engine::LogCapture::count("GameApp:"), 0);
+    EXPECT_FALSE(Director::getInstance()->isPaused());
+    Director::getInstance()->reset();
+}
+
+}  // namespace
+}  // namespace apptest
