@@ -11,6 +11,7 @@
 namespace assetgen {
 
 bool makeParents(const std::filesystem::path& path) {
+    if (path.parent_path().empty()) return true;  // a bare file name lands in the working folder
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     if (ec) {
