@@ -45,6 +45,8 @@ public:
     bool handleEvent(const SDL_Event& event);
 
     GlesRenderer& renderer() { return *renderer_; }
+    /// The context's GL entry points.
+    const GlesApi& gl() const { return gl_; }
     SDL_Window* window() const { return window_; }
     /// GL attributes the context was granted.
     GLContextAttrs grantedAttrs() const;

@@ -1,0 +1,165 @@
+// The cost of drawing the busiest play frame on Mesa's llvmpipe at 720 x 1280 (four blades, blood
+// marks and drops, sparks, the game-over panel sliding in) against a bare clear-and-swap frame.
+// The game is started as the host starts it and played by a finger that chases the nearest blade.
+// ZOLK_BENCH_SCREENSHOT=FILE.png saves the busy frame to look at.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/app/GLView.h"
+#include "engine/app/StartGlue.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/desktop/GlesRenderer.h"
+#include "engine/desktop/PngWriter.h"
+#include "engine/desktop/SdlGLView.h"
+#include "engine/files/FileUtils.h"
+#include "engine/scene/ClippingNode.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/settings/SettingsStore.h"
+#include "jni/main.h"
+
+namespace {
+
+constexpr float kWidth = 720.0f, kHeight = 1280.0f;
+
+struct BusyGame {
+    engine::SdlGLView* view = nullptr;
+    std::string error;
+    std::filesystem::path dataDir;
+};
+
+void collectBlades(engine::Node* node, std::vector<engine::Vec2>& centres) {
+    // A blade's clipping node sits at its centre.
+    if (dynamic_cast<engine::ClippingNode*>(node) != nullptr) centres.push_back(node->convertToWorldSpace(engine::Vec2()));
+    for (engine::Node* child : node->getChildren()) collectBlades(child, centres);
+}
+
+bool impactPlayed(const engine::RecordingAudioBackend& audio) {
+    for (const auto& effect : audio.effects())
+        if (effect.path.find("Sword Impact Blood") != std::string::npos) return true;
+    return false;
+}
+
+void frames(int count) {
+    for (int i = 0; i < count; ++i) engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
+}
+
+// The build tree holds the generated assets: bench/ sits right below it.
+std::string resourceRoot() {
+    if (const char* root = std::getenv("ZOLK_RESOURCE_ROOT")) return root;
+    std::error_code error;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string(".") : exe.parent_path().parent_path().string();
+}
+
+BusyGame startBusyGame() {
+    BusyGame game;
+    if (std::getenv("DISPLAY") == nullptr) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string pattern = (std::filesystem::temp_directory_path() / "zolk-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        game.error = "no temporary folder";
+        return game;
+    }
+    game.dataDir = pattern;
+    engine::SettingsStore::shared().open(game.dataDir.string());
+    engine::FileUtils::shared().setResourceRoot(resourceRoot());
+    auto& audio = engine::RecordingAudioBackend::install();
+
+    engine::GLViewImpl::setFactory([&game](const std::string& name, const engine::GLContextAttrs& attrs) -> engine::GLView* {
+        engine::SdlGLView::Options options;
+        options.width = int(kWidth);
+        options.height = int(kHeight);
+        options.hidden = true;
+        game.view = engine::SdlGLView::create(name, attrs, options, &game.error);
+        if (game.view != nullptr) engine::Director::getInstance()->setRenderer(&game.view->renderer());
+        return game.view;
+    });
+    if (!engine::startApplication(native_app_init) || game.view == nullptr) {
+        if (game.error.empty()) game.error = "the game did not start";
+        game.view = nullptr;
+        return game;
+    }
+    engine::GLView* view = game.view;
+    frames(150);                    // the menu's Play button is in place after 1.5 s
+    view->touchBegin(0, 200, 765);  // Play
+    frames(1);
+    view->touchEnd(0, 200, 765);
+    frames(80);  // the fade into the play scene
+
+    // Chase the nearest blade until one cuts the marker.
+    engine::Vec2 finger(kWidth / 2, kHeight / 2);
+    view->touchBegin(0, finger.x, finger.y);
+    for (int i = 0; i < 60 * 30 && !impactPlayed(audio); ++i) {
+        std::vector<engine::Vec2> blades;
+        collectBlades(engine::Director::getInstance()->getRunningScene(), blades);
+        if (!blades.empty()) {
+            engine::Vec2 nearest = blades.front();
+            for (const auto& b : blades)
+                if (b.distance(finger) < nearest.distance(finger)) nearest = b;
+            finger = nearest;
+            view->touchMove(0, finger.x, finger.y);
+        }
+        frames(1);
+    }
+    if (!impactPlayed(audio)) {
+        game.error = "no blade reached the marker";
+        return game;
+    }
+    view->touchEnd(0, finger.x, finger.y);
+    frames(12);  // blood drops and marks animate in, sparks fly, the panel starts to slide
+    engine::Director::getInstance()->pause();
+    frames(1);
+    if (const char* shot = std::getenv("ZOLK_BENCH_SCREENSHOT")) {
+        int w = 0, h = 0;
+        game.view->setBeforeSwap([&] {
+            const auto pixels = game.view->renderer().readPixels(w, h);
+            engine::writePng(shot, pixels, w, h);
+        });
+        frames(1);
+        game.view->setBeforeSwap({});
+    }
+    return game;
+}
+
+BusyGame& busyGame() {
+    static BusyGame game = startBusyGame();
+    return game;
+}
+
+void BM_BareClearAndSwap(benchmark::State& state) {
+    BusyGame& game = busyGame();
+    if (game.view == nullptr) {
+        state.SkipWithError(game.error.c_str());
+        return;
+    }
+    engine::GlesRenderer& renderer = game.view->renderer();
+    for (auto _ : state) {
+        renderer.beginFrame(engine::Size(kWidth, kHeight));
+        renderer.endFrame();
+        game.view->swapBuffers();
+        game.view->gl().glFinish();  // llvmpipe draws lazily: wait for the pixels
+    }
+}
+
+void BM_BusiestPlayFrame(benchmark::State& state) {
+    BusyGame& game = busyGame();
+    if (game.view == nullptr) {
+        state.SkipWithError(game.error.c_str());
+        return;
+    }
+    engine::Director* director = engine::Director::getInstance();
+    for (auto _ : state) {
+        director->mainLoop(1.0f / 60.0f);  // paused: draws the same frame each time
+        game.view->gl().glFinish();
+    }
+    state.counters["draw_calls"] = double(game.view->renderer().drawCallsLastFrame());
+}
+
+BENCHMARK(BM_BareClearAndSwap)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusiestPlayFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
