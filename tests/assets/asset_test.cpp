@@ -419,4 +419,17 @@ TEST(Generator, WritesTheSameFilesOnEveryRun) {
     fs::remove_all(fresh);
 }
 
+// An output folder that cannot be made must fail the build step, not pass with assets missing.
+TEST(Generator, FailsWhenItCannotWrite) {
+    std::string pattern = (fs::temp_directory_path() / "zolk-assets-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path fresh = pattern;
+    std::ofstream(fresh / "blocker") << "a file where a folder should go";
+    const std::string cmd = std::string("\"") + ZOLK_TEST_ASSETGEN + "\" \"" + (fresh / "blocker" / "assets").string() +
+                            "\" 2>/dev/null";
+    EXPECT_NE(std::system(cmd.c_str()), 0);
+    EXPECT_FALSE(fs::exists(fresh / "blocker" / "assets"));
+    fs::remove_all(fresh);
+}
+
 }  // namespace
