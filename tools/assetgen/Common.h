@@ -46,14 +46,14 @@ bool makeParents(const std::filesystem::path& path);
 bool writePng(cairo_surface_t* surface, const std::filesystem::path& path, bool whiteColour = false);
 
 /// One picture of the table: its path under the asset folder and its size.
-struct PictureSpec {
+struct PictureFile {
     std::string path;
     int width;
     int height;
 };
 
 /// Every picture the game names, with its size.
-const std::vector<PictureSpec>& pictureTable();
+const std::vector<PictureFile>& pictureTable();
 
 /// Draws every picture of the table and the spark under `assetDir`. False when any file fails.
 bool makePictures(const std::filesystem::path& assetDir, const Fonts& fonts);

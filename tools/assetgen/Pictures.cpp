@@ -668,7 +668,7 @@ void drawSpark(cairo_t* cr, int w, int) {
 }
 
 struct Entry {
-    PictureSpec spec;
+    PictureFile file;
     Painter paint;
 };
 
@@ -743,11 +743,11 @@ std::vector<Entry> entries(const Fonts& f) {
 }
 
 bool paintTo(const Entry& entry, const fs::path& file) {
-    cairo_surface_t* s = newSurface(entry.spec.width, entry.spec.height);
+    cairo_surface_t* s = newSurface(entry.file.width, entry.file.height);
     cairo_t* cr = cairo_create(s);
-    entry.paint(cr, entry.spec.width, entry.spec.height);
+    entry.paint(cr, entry.file.width, entry.file.height);
     bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-    if (!ok) std::fprintf(stderr, "assetgen: drawing %s failed: %s\n", entry.spec.path.c_str(), cairo_status_to_string(cairo_status(cr)));
+    if (!ok) std::fprintf(stderr, "assetgen: drawing %s failed: %s\n", entry.file.path.c_str(), cairo_status_to_string(cairo_status(cr)));
     cairo_destroy(cr);
     ok = ok && writePng(s, file);
     cairo_surface_destroy(s);
@@ -756,11 +756,11 @@ bool paintTo(const Entry& entry, const fs::path& file) {
 
 }  // namespace
 
-const std::vector<PictureSpec>& pictureTable() {
-    static const std::vector<PictureSpec> table = [] {
-        std::vector<PictureSpec> t;
+const std::vector<PictureFile>& pictureTable() {
+    static const std::vector<PictureFile> table = [] {
+        std::vector<PictureFile> t;
         Fonts none;
-        for (auto& e : entries(none)) t.push_back(e.spec);
+        for (auto& e : entries(none)) t.push_back(e.file);
         return t;
     }();
     return table;
@@ -768,7 +768,7 @@ const std::vector<PictureSpec>& pictureTable() {
 
 bool makePictures(const fs::path& assetDir, const Fonts& fonts) {
     bool ok = true;
-    for (const Entry& e : entries(fonts)) ok = paintTo(e, assetDir / e.spec.path) && ok;
+    for (const Entry& e : entries(fonts)) ok = paintTo(e, assetDir / e.file.path) && ok;
     ok = paintTo({{"particles/spark.png", 32, 32}, drawSpark}, assetDir / "particles/spark.png") && ok;
     return ok;
 }
