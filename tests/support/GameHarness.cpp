@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "JavaSide.h"
@@ -175,16 +177,18 @@ void HeadlessGame::up(engine::Vec2 point, int finger) {
     engine::Director::getInstance()->getOpenGLView()->touchEnd(finger, point.x, point.y);
 }
 
-void HeadlessGame::tap(engine::Vec2 point) {
-    down(point);
+void HeadlessGame::tap(engine::Vec2 point, int finger) {
+    down(point, finger);
     frames(1);
-    up(point);
+    up(point, finger);
     frames(1);
 }
 
-void HeadlessGame::tap(const engine::Node* node) {
+void HeadlessGame::tap(const engine::Node* node, int finger) { tap(centreOf(node), finger); }
+
+engine::Vec2 HeadlessGame::centreOf(const engine::Node* node) {
     const engine::Rect r = windowRect(node);
-    tap(engine::Vec2(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2));
+    return engine::Vec2(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2);
 }
 
 engine::Scene* HeadlessGame::scene() const {
@@ -249,6 +253,13 @@ std::string HeadlessGame::soundPath(const std::string& assetPath) {
 std::vector<std::string> HeadlessGame::journal() const { return javaside::journal(); }
 
 void HeadlessGame::clearJournal() { javaside::clearJournal(); }
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
 
 void resetPackages() {
     // The packages keep their state for the process; a launch starts them anew.

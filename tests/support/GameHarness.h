@@ -80,9 +80,11 @@ public:
     void move(engine::Vec2 point, int finger = 0);
     void up(engine::Vec2 point, int finger = 0);
     /// Down, one frame, up, one frame.
-    void tap(engine::Vec2 point);
+    void tap(engine::Vec2 point, int finger = 0);
     /// Taps the centre of the node's rectangle on the window.
-    void tap(const engine::Node* node);
+    void tap(const engine::Node* node, int finger = 0);
+    /// Centre of the node's rectangle on the window.
+    static engine::Vec2 centreOf(const engine::Node* node);
 
     // The scene graph.
     /// The running scene, or while a fade runs the scene it fades into.
@@ -128,6 +130,9 @@ private:
     std::string dataFolder_;
     engine::RecordingAudioBackend* audio_ = nullptr;
 };
+
+/// The file's bytes; empty when it cannot be read.
+std::string readFile(const std::string& path);
 
 /// Puts the service packages back to their state before any launch (a launch starts them again).
 void resetPackages();
