@@ -165,6 +165,33 @@ TEST_F(PlayfieldRunTest, BladeContactBleedsSoundsAndReportsInOrder) {
     EXPECT_EQ(1u, childrenAtZ(level->getNode(), 0).size());
 }
 
+TEST_F(PlayfieldRunTest, WallRecordAfterTheMarkerStillSparks) {
+    makeLevel();
+    level->setDelegate(&delegate);
+    level->start();
+    parkAll();
+    park(blade(0), b2Vec2(1.0f, 12.0f));  // on the left wall
+    step();
+    step();
+    level->onToucheBegan(windowPoint(b2Vec2(2.6f, 12.0f)));
+    step();
+    // Box2D lists the newest contact first: the marker, then the wall.
+    std::vector<Game::ContactingEntity> contacts;
+    blade(0).getContactingEntities(&contacts);
+    ASSERT_EQ(2u, contacts.size());
+    ASSERT_EQ(Game::EntityTypes::marker, contacts[0].entity->getType());
+    ASSERT_TRUE(contacts[0].touching);
+    ASSERT_EQ(Game::EntityTypes::border, contacts[1].entity->getType());
+    ASSERT_TRUE(contacts[1].touching);
+
+    blade(0).update(kFrame);
+    EXPECT_EQ(1, delegate.calls);
+    EXPECT_EQ(1u, childrenAtZ(level->getNode(), 2).size()) << "blood";
+    EXPECT_EQ(1u, childrenAtZ(level->getNode(), 3).size()) << "sparks after the marker";
+    EXPECT_EQ(1, effectCount("Metallic Swoosh and Bash 1.ogg"));
+    EXPECT_LT(effectIndex("Sword Impact Blood.ogg"), effectIndex("Metallic Swoosh and Bash 1.ogg"));
+}
+
 TEST_F(PlayfieldRunTest, DropFacesTheMarkerWhateverTheSpin) {
     for (float spin : {0.0f, 37.0f, 90.0f, 181.5f, 300.0f, 719.0f, -45.0f}) {
         SCOPED_TRACE(testing::Message() << "spin " << spin);
