@@ -384,7 +384,11 @@ TEST_P(PlayfieldWindowTest, BorderFollowsTheWindowAndBladesStartAgainstIt) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, PlayfieldWindowTest,
                          testing::Values(WindowCase{720, 1280, 17.7778f}, WindowCase{1080, 1920, 17.7778f},
-                                         WindowCase{720, 1440, 20.0f}, WindowCase{540, 1080, 20.0f}));
+                                         WindowCase{720, 1440, 20.0f}, WindowCase{540, 1080, 20.0f}),
+                         [](const testing::TestParamInfo<WindowCase>& info) {
+                             return std::to_string(static_cast<int>(info.param.width)) + "x" +
+                                    std::to_string(static_cast<int>(info.param.height));
+                         });
 
 TEST_F(PlayfieldTest, BodiesAreSizedByTheirPictures) {
     makeLevel();
