@@ -11,12 +11,9 @@
 #include "Classes/SoundManager.h"
 #include "GameHarness.h"
 #include "engine/base/Geometry.h"
-
-namespace engine {
-class LabelBMFont;
-class MenuItemSprite;
-class Sprite;
-}  // namespace engine
+#include "engine/scene/LabelBMFont.h"
+#include "engine/scene/MenuItemSprite.h"
+#include "engine/scene/Sprite.h"
 
 namespace apptest {
 
