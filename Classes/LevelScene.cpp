@@ -180,8 +180,9 @@ bool LevelScene::init() {
     panelMenu->setEnabled(false);
     gameOverPanel->addChild(panelMenu);
 
-    moreGamesButton = engine::MenuItemSprite::create(pictureSprite(TextureNames::levelMoreGames),
-                                                     pictureSprite(TextureNames::levelMoreGamesPressed), handler);
+    moreGamesButton =
+        engine::MenuItemSprite::create(pictureSprite(TextureNames::levelMoreGames),
+                                       pictureSprite(TextureNames::levelMoreGamesPressed), handler);
     moreGamesButton->setScale(0.7f * r);
     moreGamesButton->setAnchorPoint(engine::Vec2(1.0f, 1.0f));
     moreGamesButton->setPosition(0, gameOverPanel->getBottomEdge() - 10 * r);
@@ -290,7 +291,8 @@ void LevelScene::onButtonPressed(engine::Ref* sender) {
     if (item == nullptr) return;
     switch (item->getTag()) {
         case kMenu:
-            engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(1.0f, MenuScene::scene()));
+            engine::Director::getInstance()->replaceScene(
+                engine::TransitionFade::create(1.0f, MenuScene::scene()));
             break;
         case kRestart: {
             panelMenu->setEnabled(false);
@@ -366,12 +368,14 @@ void LevelScene::onGameOver() {
     gameOverPanel->runAction(engine::Sequence::create({
         engine::DelayTime::create(0.5f),
         engine::CallFunc::create([this] { playServoInSound(); }),
-        engine::EaseExponentialOut::create(engine::MoveBy::create(0.5f, engine::Vec2(gameOverPanel->sw(), 0))),
+        engine::EaseExponentialOut::create(
+            engine::MoveBy::create(0.5f, engine::Vec2(gameOverPanel->sw(), 0))),
     }));
     moreGamesButton->x(0);
     moreGamesButton->runAction(engine::Sequence::create({
         engine::DelayTime::create(0.6f),
-        engine::EaseExponentialOut::create(engine::MoveBy::create(0.5f, engine::Vec2(moreGamesButton->sw(), 0))),
+        engine::EaseExponentialOut::create(
+            engine::MoveBy::create(0.5f, engine::Vec2(moreGamesButton->sw(), 0))),
         engine::CallFunc::create([this] { enableGameverButtons(); }),
     }));
 }

@@ -144,17 +144,18 @@ bool MenuScene::init() {
 
     // Top row: right to left from the board's right edge, 10 units apart.
     float x = boardW - 17.5f;
-    engine::MenuItemSprite* moreGames = engine::MenuItemSprite::create(
-        pictureSprite(TextureNames::menuMoreGames), tintedRed(pictureSprite(TextureNames::menuMoreGames)), handler);
+    engine::MenuItemSprite* moreGames =
+        engine::MenuItemSprite::create(pictureSprite(TextureNames::menuMoreGames),
+                                       tintedRed(pictureSprite(TextureNames::menuMoreGames)), handler);
     moreGames->setAnchorPoint(engine::Vec2(1.0f, 1.0f));
     moreGames->setPosition(x, boardH - 15);
     moreGames->setTag(kMoreGames);
     optionsMenu->addChild(moreGames);
     x = moreGames->getLeftEdge() - 10;
     x = x - kTopRowSlotWidth - 10;
-    engine::MenuItemSprite* leaderboard = engine::MenuItemSprite::create(
-        pictureSprite(TextureNames::menuLeaderboard), tintedRed(pictureSprite(TextureNames::menuLeaderboard)),
-        handler);
+    engine::MenuItemSprite* leaderboard =
+        engine::MenuItemSprite::create(pictureSprite(TextureNames::menuLeaderboard),
+                                       tintedRed(pictureSprite(TextureNames::menuLeaderboard)), handler);
     leaderboard->setAnchorPoint(engine::Vec2(1.0f, 1.0f));
     leaderboard->setPosition(x, boardH - 15);
     leaderboard->setTag(kLeaderboard);

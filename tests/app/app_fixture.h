@@ -62,5 +62,4 @@ protected:
 enum MenuTag { kPlay = 1, kMenuMoreGames = 2, kMenuLeaderboard = 5, kMenuTweet = 6, kMenuAchievements = 10 };
 enum LevelTag { kPanelMenu = 1, kPanelRestart = 2, kSoundButton = 3, kPanelShare = 4, kLevelMoreGames = 5 };
 
-
 }  // namespace apptest

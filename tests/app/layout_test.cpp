@@ -2,8 +2,8 @@
 // pictures.
 #include <gtest/gtest.h>
 
-#include "app_fixture.h"
 #include "Classes/SettingsManager.h"
+#include "app_fixture.h"
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"

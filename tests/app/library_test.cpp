@@ -1,8 +1,7 @@
 // The game as the Java side loads it: libzolk.so resolves completely and exports the start hook and
 // the natives the Java classes bind by name.
-#include <gtest/gtest.h>
-
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -52,8 +52,9 @@ TEST_F(AppTest, BoardButtonsWakeUpAtTwoSecondsAndReachTheJavaSide) {
     const Case cases[] = {
         {kMenuLeaderboard, "NativeUtils.showLeaderboard(String:\"Hx7RmPt2Ld9WnZe5Tq\")"},
         {kMenuAchievements, "NativeUtils.showAchievements()"},
-        {kMenuTweet, "NativeUtils.sharingTweet(String:\"Try to beat my score on ZOLK! "
-                     "https://play.google.com/store/apps/details?id=com.plovikam.zolk\")"},
+        {kMenuTweet,
+         "NativeUtils.sharingTweet(String:\"Try to beat my score on ZOLK! "
+         "https://play.google.com/store/apps/details?id=com.plovikam.zolk\")"},
         {kMenuMoreGames, "Helper.sharedOpenUrl(String:\"market://search?q=pub:\\\"Plovikam\\\"\")"},
     };
     int clicks = 0;

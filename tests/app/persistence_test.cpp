@@ -1,7 +1,6 @@
 // What survives a restart of the game over the same data folder: the best time and the sound
 // switch. The restarted game runs in a fresh process (this program, re-run in its child mode).
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -46,11 +45,14 @@ TEST_F(AppTest, BestTimeAndSoundSwitchSurviveARestart) {
     const std::string output = runRestartedProcess(data.path(), status);
     ASSERT_EQ(status, 0) << output;
     const std::string soundOff = zolktest::HeadlessGame::picturePath(Game::TextureNames::levelSoundOff);
-    EXPECT_EQ(output, "sound=0\n"
-                      "soundPicture=" + soundOff + "\n"
-                      "effectsVolume=0\n"
-                      "last=Last: 00:01:00\n"
-                      "best=Best: 00:12:34\n");
+    EXPECT_EQ(output,
+              "sound=0\n"
+              "soundPicture=" +
+                  soundOff +
+                  "\n"
+                  "effectsVolume=0\n"
+                  "last=Last: 00:01:00\n"
+                  "best=Best: 00:12:34\n");
 }
 
 TEST_F(AppTest, AFreshDataFolderStartsWithSoundOnAndNoBestTime) {
@@ -59,11 +61,14 @@ TEST_F(AppTest, AFreshDataFolderStartsWithSoundOnAndNoBestTime) {
     const std::string output = runRestartedProcess(data.path(), status);
     ASSERT_EQ(status, 0) << output;
     const std::string soundOn = zolktest::HeadlessGame::picturePath(Game::TextureNames::levelSoundOn);
-    EXPECT_EQ(output, "sound=1\n"
-                      "soundPicture=" + soundOn + "\n"
-                      "effectsVolume=1\n"
-                      "last=Last: 00:01:00\n"
-                      "best=Best: 00:01:00\n");
+    EXPECT_EQ(output,
+              "sound=1\n"
+              "soundPicture=" +
+                  soundOn +
+                  "\n"
+                  "effectsVolume=1\n"
+                  "last=Last: 00:01:00\n"
+                  "best=Best: 00:01:00\n");
 }
 
 }  // namespace

@@ -111,7 +111,8 @@ TEST_F(PlayRoadTest, LiftingTheFingerEndsTheRunAFewFramesLater) {
     const auto submitted = journalOf("NativeUtils.submitScore");
     ASSERT_EQ(submitted.size(), 1u);
     const int t = qv::SWLevelUp::shared()->getSlowestPlayTime(0);
-    EXPECT_EQ(submitted.front(), "NativeUtils.submitScore(String:\"Hx7RmPt2Ld9WnZe5Tq\", long:" + std::to_string(t) + ")");
+    EXPECT_EQ(submitted.front(),
+              "NativeUtils.submitScore(String:\"Hx7RmPt2Ld9WnZe5Tq\", long:" + std::to_string(t) + ")");
     game->seconds(1.0);
     EXPECT_EQ(timeText(), shown);
 }
@@ -153,8 +154,9 @@ TEST_F(PlayRoadTest, OnlyARunReachingTheBestTimeGoesToTheLeaderboard) {
         playRunEndedByLift(run.ms);
         const auto submitted = journalOf("NativeUtils.submitScore");
         if (run.submitted) {
-            EXPECT_EQ(submitted, std::vector<std::string>{"NativeUtils.submitScore(String:\"Hx7RmPt2Ld9WnZe5Tq\", long:" +
-                                                          std::to_string(run.ms) + ")"});
+            EXPECT_EQ(submitted, std::vector<std::string>{
+                                     "NativeUtils.submitScore(String:\"Hx7RmPt2Ld9WnZe5Tq\", long:" +
+                                     std::to_string(run.ms) + ")"});
         } else {
             EXPECT_TRUE(submitted.empty());
         }
@@ -183,7 +185,8 @@ TEST_P(AchievementTest, RunsLongerThanEachThresholdUnlockItsAchievement) {
 INSTANTIATE_TEST_SUITE_P(
     Thresholds, AchievementTest,
     ::testing::Values(AchievementCase{10000, {}}, AchievementCase{10001, {"Hx7RmPt2Ld9WnZe5Dj"}},
-                      AchievementCase{30000, {"Hx7RmPt2Ld9WnZe5Yk", "Hx7RmPt2Ld9WnZe5Bm", "Hx7RmPt2Ld9WnZe5Dj"}},
+                      AchievementCase{30000,
+                                      {"Hx7RmPt2Ld9WnZe5Yk", "Hx7RmPt2Ld9WnZe5Bm", "Hx7RmPt2Ld9WnZe5Dj"}},
                       AchievementCase{50001,
                                       {"Hx7RmPt2Ld9WnZe5Uv", "Hx7RmPt2Ld9WnZe5Ws", "Hx7RmPt2Ld9WnZe5Yk",
                                        "Hx7RmPt2Ld9WnZe5Bm", "Hx7RmPt2Ld9WnZe5Dj"}}));
@@ -223,9 +226,10 @@ TEST_F(PlayRoadTest, ShareAndMoreGamesReachTheJavaSide) {
     game->tap(item(kPanelShare));
     game->tap(item(kLevelMoreGames));
     EXPECT_EQ(game->journal(),
-              (std::vector<std::string>{"NativeUtils.sharingTweet(String:\"Try to beat my score on ZOLK! "
-                                        "https://play.google.com/store/apps/details?id=com.plovikam.zolk\")",
-                                        "Helper.sharedOpenUrl(String:\"market://search?q=pub:\\\"Plovikam\\\"\")"}));
+              (std::vector<std::string>{
+                  "NativeUtils.sharingTweet(String:\"Try to beat my score on ZOLK! "
+                  "https://play.google.com/store/apps/details?id=com.plovikam.zolk\")",
+                  "Helper.sharedOpenUrl(String:\"market://search?q=pub:\\\"Plovikam\\\"\")"}));
     EXPECT_FALSE(game->inTransition());
 }
 

@@ -39,8 +39,8 @@ TEST_F(AppTest, StartsIntoTheMenuWithTheEngineSetUp) {
     EXPECT_EQ(engine::LogCapture::count("native_app_init"), 1);
 
     const engine::GLContextAttrs attrs = engine::GLView::getGLContextAttrs();
-    EXPECT_EQ((std::vector<int>{attrs.redBits, attrs.greenBits, attrs.blueBits, attrs.alphaBits, attrs.depthBits,
-                                attrs.stencilBits}),
+    EXPECT_EQ((std::vector<int>{attrs.redBits, attrs.greenBits, attrs.blueBits, attrs.alphaBits,
+                                attrs.depthBits, attrs.stencilBits}),
               (std::vector<int>{8, 8, 8, 8, 24, 8}));
     EXPECT_EQ(engine::FileUtils::shared().getSearchPaths(), (std::vector<std::string>{"first", "assets"}));
     EXPECT_FALSE(Director::getInstance()->isDisplayStats());
@@ -70,12 +70,14 @@ TEST_F(AppTest, LaunchConfiguresTheKitBeforeMakingTheMissingView) {
     game->clearJournal();
 
     std::vector<std::string> seenByFactory;
-    engine::GLViewImpl::setFactory([&](const std::string& name, const engine::GLContextAttrs&) -> engine::GLView* {
+    engine::GLViewImpl::setFactory([&](const std::string& name,
+                                       const engine::GLContextAttrs&) -> engine::GLView* {
         seenByFactory.push_back("view " + name);
-        seenByFactory.push_back(store::ServiceManager::shared().isCoreServiceStarted() ? "kit configured"
-                                                                                       : "kit not configured");
-        seenByFactory.push_back(engine::FileUtils::shared().getSearchPaths().empty() ? "no search path yet"
-                                                                                   : "search path already set");
+        seenByFactory.push_back(
+            store::ServiceManager::shared().isCoreServiceStarted() ? "kit configured" : "kit not configured");
+        seenByFactory.push_back(engine::FileUtils::shared().getSearchPaths().empty()
+                                    ? "no search path yet"
+                                    : "search path already set");
         return engine::HeadlessGLView::create(name, 720, 1280);
     });
     const bool launched = engine::Application::getInstance()->applicationDidFinishLaunching();
@@ -92,9 +94,8 @@ TEST_F(AppTest, LaunchConfiguresTheKitBeforeMakingTheMissingView) {
 TEST_F(AppTest, LaunchWithoutAnyViewFailsWithALogLine) {
     Director::getInstance()->reset();
     zolktest::resetPackages();
-    engine::GLViewImpl::setFactory([](const std::string&, const engine::GLContextAttrs&) -> engine::GLView* {
-        return nullptr;
-    });
+    engine::GLViewImpl::setFactory(
+        [](const std::string&, const engine::GLContextAttrs&) -> engine::GLView* { return nullptr; });
     engine::LogCapture::clear();
     const bool launched = engine::Application::getInstance()->applicationDidFinishLaunching();
     engine::GLViewImpl::setFactory(nullptr);

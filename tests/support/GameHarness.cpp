@@ -9,11 +9,11 @@
 #include <sstream>
 #include <thread>
 
-#include "JavaSide.h"
 #include "Classes/SettingsManager.h"
 #include "Classes/SoundManager.h"
 #include "Classes/TextureManager.h"
 #include "Classes/ViewSettings.h"
+#include "JavaSide.h"
 #include "engine/app/Application.h"
 #include "engine/app/GLView.h"
 #include "engine/app/StartGlue.h"
@@ -155,9 +155,7 @@ void HeadlessGame::frames(int count) {
     }
 }
 
-void HeadlessGame::seconds(double seconds) {
-    frames(int(seconds * 60.0 + 0.5));
-}
+void HeadlessGame::seconds(double seconds) { frames(int(seconds * 60.0 + 0.5)); }
 
 std::int64_t HeadlessGame::clockMs() const { return clockNow(); }
 

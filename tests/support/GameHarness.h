@@ -106,7 +106,8 @@ public:
         return all.empty() ? nullptr : all.front();
     }
     /// Sprites showing that picture.
-    std::vector<engine::Sprite*> spritesOf(::Game::TextureNames::names picture, const engine::Node* root = nullptr) const;
+    std::vector<engine::Sprite*> spritesOf(::Game::TextureNames::names picture,
+                                           const engine::Node* root = nullptr) const;
     /// The node's content rectangle on the window, in window points.
     static engine::Rect windowRect(const engine::Node* node);
     /// Asset path of the picture a sprite shows; empty when it shows none.
