@@ -22,6 +22,7 @@
 #include "engine/jni/JniHelper.h"
 #include "engine/scene/Director.h"
 #include "engine/settings/SettingsStore.h"
+#include "packages/levels/Clock.h"
 
 #ifndef ZOLK_JAR_PATH
 #define ZOLK_JAR_PATH ""
@@ -117,7 +118,7 @@ void writeSoundLine(std::ofstream& out, unsigned frame, double loopMs, engine::S
     out << "frame=" << frame << " ms=" << static_cast<long>(loopMs) << " effectsVolume=" << audio.getEffectsVolume()
         << " musicVolume=" << audio.getBackgroundMusicVolume() << " music=" << (mixer.isMusicPlaying() ? 1 : 0)
         << " musicFile=" << (mixer.musicPath().empty() ? "-" : baseName(mixer.musicPath()))
-        << " peak=" << mixer.takePeak() << " effects=";
+        << " peak=" << mixer.takePeak() << " buffers=" << mixer.mixedBuffers() << " effects=";
     const auto paths = mixer.soundingEffectPaths();
     if (paths.empty()) out << "-";
     for (std::size_t i = 0; i < paths.size(); ++i) out << (i ? "|" : "") << baseName(paths[i]);
@@ -218,6 +219,12 @@ int runHost(int argc, const char* const argv[], engine::StartHook hook) {
     } else {
         engine::FrameLoop loop(*view);
         loop.setFixedStep(options.fixedStep);
+        // With a fixed step the run's clock must follow the loop's time, not the wall's, or a scripted
+        // run would score whatever the machine's speed makes of it.
+        if (options.fixedStep) {
+            const std::int64_t start = levels::wallClockMillis();
+            levels::setClock([&loop, start] { return start + static_cast<std::int64_t>(loop.loopMs()); });
+        }
         loop.setFrameLimit(options.frames);
         ScriptPlayer player(script, *view, loop);
         loop.setTurnHook([&](double ms) { player.play(ms); });
@@ -234,6 +241,7 @@ int runHost(int argc, const char* const argv[], engine::StartHook hook) {
             if (soundLog.is_open() && mixer != nullptr) writeSoundLine(soundLog, frame, loop.loopMs(), *mixer);
         });
         loop.run();
+        levels::setClock({});
         for (std::size_t i = 0; i < taken.size(); ++i)
             if (!taken[i]) {
                 if (options.screenshots[i].frame > loop.framesDrawn())
