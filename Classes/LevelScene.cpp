@@ -55,7 +55,7 @@ engine::Sprite* pictureSprite(TextureNames::names name) {
 }
 
 engine::Sprite* tintedRed(engine::Sprite* sprite) {
-    sprite->setColor(engine::Color3B(255, 0, 0));
+    sprite->setColor(engine::Color3B{255, 0, 0});
     return sprite;
 }
 

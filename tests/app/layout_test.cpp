@@ -2,6 +2,8 @@
 // pictures.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "Classes/SettingsManager.h"
 #include "app_fixture.h"
 #include "engine/scene/LabelBMFont.h"
@@ -118,6 +120,16 @@ TEST_F(PlaySceneLayoutTest, HudAndPanelSitWhereTheyBelong) {
     EXPECT_FLOAT_EQ(item(kPanelMenu)->getPositionX(), 85);
     EXPECT_NEAR(item(kLevelMoreGames)->getTopEdge(), 190, kTolerance);
 
+    // Panel buttons show a red copy of their picture while held.
+    for (int tag : {kPanelMenu, kPanelShare, kPanelRestart}) {
+        SCOPED_TRACE(tag);
+        engine::MenuItemSprite* button = item(tag);
+        EXPECT_EQ(zolktest::HeadlessGame::pictureOf(button->getSelectedImage()),
+                  zolktest::HeadlessGame::pictureOf(button->getNormalImage()));
+        EXPECT_EQ(button->getSelectedImage()->getColor(), (engine::Color3B{255, 0, 0}));
+        EXPECT_EQ(button->getNormalImage()->getColor(), engine::Color3B::WHITE);
+    }
+
     // Sound button slid in from the left; the panel and its buttons wait out of sight, disabled.
     EXPECT_NEAR(item(kSoundButton)->getLeftEdge(), 0, kTolerance);
     EXPECT_NEAR(item(kSoundButton)->getTopEdge(), 1250, kTolerance);
@@ -138,6 +150,8 @@ struct WindowCase {
     float playTop;
 };
 
+void PrintTo(const WindowCase& c, std::ostream* out) { *out << c.width << " x " << c.height; }
+
 class WindowSizeTest : public AppTest, public ::testing::WithParamInterface<WindowCase> {};
 
 TEST_P(WindowSizeTest, EverythingScalesWithTheWindowWidth) {
@@ -156,7 +170,11 @@ TEST_P(WindowSizeTest, EverythingScalesWithTheWindowWidth) {
 INSTANTIATE_TEST_SUITE_P(Windows, WindowSizeTest,
                          ::testing::Values(WindowCase{720, 1280, 301.4f, 1250, 190, 840},
                                            WindowCase{1080, 1920, 452.1f, 1875, 285, 1260},
-                                           WindowCase{360, 640, 150.7f, 625, 95, 420}));
+                                           WindowCase{360, 640, 150.7f, 625, 95, 420}),
+                         [](const ::testing::TestParamInfo<WindowCase>& info) {
+                             return std::to_string(int(info.param.width)) + "x" +
+                                    std::to_string(int(info.param.height));
+                         });
 
 TEST_F(AppTest, SoundButtonShowsTheSwitchStoredWhenTheSceneIsBuilt) {
     engine::SettingsStore::shared().setBoolForKey(Game::soundSwitchKey, false);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,8 @@ struct AchievementCase {
     std::vector<std::string> unlocked;
 };
 
+void PrintTo(const AchievementCase& c, std::ostream* out) { *out << c.ms << " ms"; }
+
 class AchievementTest : public PlayRoadTest, public ::testing::WithParamInterface<AchievementCase> {};
 
 TEST_P(AchievementTest, RunsLongerThanEachThresholdUnlockItsAchievement) {
@@ -189,7 +192,10 @@ INSTANTIATE_TEST_SUITE_P(
                                       {"Hx7RmPt2Ld9WnZe5Yk", "Hx7RmPt2Ld9WnZe5Bm", "Hx7RmPt2Ld9WnZe5Dj"}},
                       AchievementCase{50001,
                                       {"Hx7RmPt2Ld9WnZe5Uv", "Hx7RmPt2Ld9WnZe5Ws", "Hx7RmPt2Ld9WnZe5Yk",
-                                       "Hx7RmPt2Ld9WnZe5Bm", "Hx7RmPt2Ld9WnZe5Dj"}}));
+                                       "Hx7RmPt2Ld9WnZe5Bm", "Hx7RmPt2Ld9WnZe5Dj"}}),
+    [](const ::testing::TestParamInfo<AchievementCase>& info) {
+        return std::to_string(info.param.ms) + "ms";
+    });
 
 TEST_F(PlayRoadTest, PanelButtonsWakeUpAfterThePanelHasSlidIn) {
     playRunEndedByLift(1500);
