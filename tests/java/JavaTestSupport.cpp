@@ -9,12 +9,6 @@
 #include "extensions/qv_ads/android_lib/jni/Java_com_quorbvex_qvads_Ads.h"
 #include "extensions/qv_helper/qv_helper.h"
 
-// The JVM keeps its own allocations to the end; LeakSanitizer reads these even when no
-// suppression file reaches the test's environment.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libjvm.so\nleak:libjli.so\nleak:libjava.so\nleak:libzip.so\n";
-}
-
 namespace javatest {
 namespace {
 
@@ -67,7 +61,11 @@ void clearJournal() { javaside::clearJournal(); }
 
 void failNext(const std::string& call) { javaside::failNext(call); }
 
-void callStaticVoid(const char* className, const char* method, const char* signature, ...) {
+namespace {
+
+// Runs `call` on a static method of the test support; a missing method or a Java exception fails the test.
+template <typename Call>
+void withTestMethod(const char* className, const char* method, const char* signature, Call call) {
     JNIEnv* e = env();
     jclass c = findClass(e, className);
     if (c == nullptr) return;
@@ -76,32 +74,29 @@ void callStaticVoid(const char* className, const char* method, const char* signa
         e->ExceptionClear();
         ADD_FAILURE() << "test method missing: " << className << "." << method << signature;
     } else {
-        va_list args;
-        va_start(args, signature);
-        e->CallStaticVoidMethodV(c, m, args);
-        va_end(args);
+        call(e, c, m);
         expectNoException(e, method);
     }
     e->DeleteLocalRef(c);
 }
 
+}  // namespace
+
+void callStaticVoid(const char* className, const char* method, const char* signature, ...) {
+    va_list args;
+    va_start(args, signature);
+    withTestMethod(className, method, signature,
+                   [&](JNIEnv* e, jclass c, jmethodID m) { e->CallStaticVoidMethodV(c, m, args); });
+    va_end(args);
+}
+
 bool callStaticBool(const char* className, const char* method, const char* signature, ...) {
-    JNIEnv* e = env();
-    jclass c = findClass(e, className);
-    if (c == nullptr) return false;
     jboolean result = JNI_FALSE;
-    jmethodID m = e->GetStaticMethodID(c, method, signature);
-    if (m == nullptr) {
-        e->ExceptionClear();
-        ADD_FAILURE() << "test method missing: " << className << "." << method << signature;
-    } else {
-        va_list args;
-        va_start(args, signature);
-        result = e->CallStaticBooleanMethodV(c, m, args);
-        va_end(args);
-        expectNoException(e, method);
-    }
-    e->DeleteLocalRef(c);
+    va_list args;
+    va_start(args, signature);
+    withTestMethod(className, method, signature,
+                   [&](JNIEnv* e, jclass c, jmethodID m) { result = e->CallStaticBooleanMethodV(c, m, args); });
+    va_end(args);
     return result != JNI_FALSE;
 }
 
@@ -110,6 +105,16 @@ std::vector<std::string> logLinesWith(const std::string& text) {
     for (const auto& line : engine::LogCapture::lines())
         if (line.find(text) != std::string::npos) found.push_back(line);
     return found;
+}
+
+void expectEachExceptionLoggedAndCleared(const std::vector<JavaCallCase>& cases) {
+    for (const JavaCallCase& c : cases) {
+        SCOPED_TRACE(c.call);
+        failNext(c.call);
+        c.run();
+        EXPECT_FALSE(env()->ExceptionCheck());
+        EXPECT_EQ(logLinesWith(std::string("java.lang.IllegalStateException: forced failure of ") + c.call).size(), 1u);
+    }
 }
 
 void JavaTest::SetUp() {
