@@ -1,135 +1,82 @@
 #include "JniCalls.h"
 
+#include <string>
+
 #include "engine/base/Log.h"
-#include "engine/jni/JniHelper.h"
+#include "engine/jni/JniStaticCall.h"
 
 namespace JniCalls {
 namespace {
 
-// The look-up takes the class name first; these functions receive the method name first.
-bool lookUp(engine::JniMethodInfo& info, const char* method, const char* className, const char* signature) {
-    return engine::JniHelper::getStaticMethodInfo(info, className, method, signature);
-}
-
 // A null text would give Java a null reference; it passes as an empty string instead.
-jstring newText(engine::JniMethodInfo& info, const char* method, const char* text) {
-    if (text == nullptr) {
-        engine::log("JniCalls: %s got no text; passing an empty string", method);
-        text = "";
-    }
-    return engine::JniHelper::newStringUTF(info.env, text);
+std::string textOf(const char* method, const char* text) {
+    if (text != nullptr) return text;
+    engine::log("JniCalls: %s got no text; passing an empty string", method);
+    return {};
 }
 
-// After the call: a pending Java exception is logged and cleared, and the local references are
-// released. The class is released too: the main thread has no Java frame to drop it, so keeping
-// it would leak one reference per call until the reference table overflows.
-void finish(engine::JniMethodInfo& info, const char* method, jstring text = nullptr) {
-    engine::JniHelper::clearPendingException(info.env, method);
-    if (text != nullptr) info.env->DeleteLocalRef(text);
-    info.env->DeleteLocalRef(info.classID);
+// These functions receive the method name first, the look-up takes the class name first. The call
+// releases the class too: the main thread has no Java frame to drop it, so keeping it would leak one
+// reference per call until the reference table overflows.
+engine::JniStaticCall lookUp(const char* method, const char* className, const char* signature) {
+    return engine::JniStaticCall(className, method, signature);
 }
 
 }  // namespace
 
 int jniCommonIntCall(const char* method, const char* className, const char* text) {
-    engine::JniMethodInfo info;
-    if (!lookUp(info, method, className, "(Ljava/lang/String;)I")) return 0;
-    jstring jtext = newText(info, method, text);
-    jint result = info.env->CallStaticIntMethod(info.classID, info.methodID, jtext);
-    if (info.env->ExceptionCheck()) result = 0;
-    finish(info, method, jtext);
-    return result;
+    auto call = lookUp(method, className, "(Ljava/lang/String;)I");
+    return call.found() ? call.callInt(call.text(textOf(method, text))) : 0;
 }
 
 int jniCommonIntCall(const char* method, const char* className, const char* text, bool flag) {
-    engine::JniMethodInfo info;
-    if (!lookUp(info, method, className, "(Ljava/lang/String;Z)I")) return 0;
-    jstring jtext = newText(info, method, text);
-    jint result = info.env->CallStaticIntMethod(info.classID, info.methodID, jtext, static_cast<jboolean>(flag));
-    if (info.env->ExceptionCheck()) result = 0;
-    finish(info, method, jtext);
-    return result;
+    auto call = lookUp(method, className, "(Ljava/lang/String;Z)I");
+    return call.found() ? call.callInt(call.text(textOf(method, text)), static_cast<jboolean>(flag)) : 0;
 }
 
 void jniCommonVoidCall(const char* method, const char* className, const char* text) {
-    engine::JniMethodInfo info;
-    if (!lookUp(info, method, className, "(Ljava/lang/String;)V")) return;
-    jstring jtext = newText(info, method, text);
-    info.env->CallStaticVoidMethod(info.classID, info.methodID, jtext);
-    finish(info, method, jtext);
+    auto call = lookUp(method, className, "(Ljava/lang/String;)V");
+    if (call.found()) call.callVoid(call.text(textOf(method, text)));
 }
 
 void jniCommonVoidCall(const char* method, const char* className, const char* text, bool flag) {
-    engine::JniMethodInfo info;
-    if (!lookUp(info, method, className, "(Ljava/lang/String;Z)V")) return;
-    jstring jtext = newText(info, method, text);
-    info.env->CallStaticVoidMethod(info.classID, info.methodID, jtext, static_cast<jboolean>(flag));
-    finish(info, method, jtext);
+    auto call = lookUp(method, className, "(Ljava/lang/String;Z)V");
+    if (call.found()) call.callVoid(call.text(textOf(method, text)), static_cast<jboolean>(flag));
 }
 
 void jniCommonVoidCall(const char* method, const char* className, const char* text, long value) {
-    engine::JniMethodInfo info;
-    if (!lookUp(info, method, className, "(Ljava/lang/String;J)V")) return;
-    jstring jtext = newText(info, method, text);
-    info.env->CallStaticVoidMethod(info.classID, info.methodID, jtext, static_cast<jlong>(value));
-    finish(info, method, jtext);
+    auto call = lookUp(method, className, "(Ljava/lang/String;J)V");
+    if (call.found()) call.callVoid(call.text(textOf(method, text)), static_cast<jlong>(value));
 }
 
 void jniCommonVoidCall(const char* method, const char* className, const char* text, int value) {
-    engine::JniMethodInfo info;
-    if (!lookUp(info, method, className, "(Ljava/lang/String;I)V")) return;
-    jstring jtext = newText(info, method, text);
-    info.env->CallStaticVoidMethod(info.classID, info.methodID, jtext, static_cast<jint>(value));
-    finish(info, method, jtext);
+    auto call = lookUp(method, className, "(Ljava/lang/String;I)V");
+    if (call.found()) call.callVoid(call.text(textOf(method, text)), static_cast<jint>(value));
 }
 
 void jniCommonVoidCall(const char* method, const char* className) {
-    engine::JniMethodInfo info;
-    if (!lookUp(info, method, className, "()V")) return;
-    info.env->CallStaticVoidMethod(info.classID, info.methodID);
-    finish(info, method);
+    lookUp(method, className, "()V").callVoid();
 }
 
 void jniCommonVoidCall(const char* method, const char* className, unsigned int value) {
-    engine::JniMethodInfo info;
-    if (!lookUp(info, method, className, "(I)V")) return;
-    info.env->CallStaticVoidMethod(info.classID, info.methodID, static_cast<jint>(value));
-    finish(info, method);
+    lookUp(method, className, "(I)V").callVoid(static_cast<jint>(value));
 }
 
 void jniCommonVoidCall(const char* method, const char* className, float value) {
-    engine::JniMethodInfo info;
-    if (!lookUp(info, method, className, "(F)V")) return;
     // Floats travel through C varargs as doubles.
-    info.env->CallStaticVoidMethod(info.classID, info.methodID, static_cast<jdouble>(value));
-    finish(info, method);
+    lookUp(method, className, "(F)V").callVoid(static_cast<jdouble>(value));
 }
 
 float jniCommonFloatCall(const char* method, const char* className) {
-    engine::JniMethodInfo info;
-    if (!lookUp(info, method, className, "()F")) return 0.0f;
-    jfloat result = info.env->CallStaticFloatMethod(info.classID, info.methodID);
-    if (info.env->ExceptionCheck()) result = 0.0f;
-    finish(info, method);
-    return result;
+    return lookUp(method, className, "()F").callFloat();
 }
 
 bool jniCommonBoolCall(const char* method, const char* className) {
-    engine::JniMethodInfo info;
-    if (!lookUp(info, method, className, "()Z")) return false;
-    jboolean result = info.env->CallStaticBooleanMethod(info.classID, info.methodID);
-    if (info.env->ExceptionCheck()) result = JNI_FALSE;
-    finish(info, method);
-    return result != 0;
+    return lookUp(method, className, "()Z").callBool();
 }
 
 bool jniCommonBoolCall(const char* method, const char* className, unsigned int value) {
-    engine::JniMethodInfo info;
-    if (!lookUp(info, method, className, "(I)Z")) return false;
-    jboolean result = info.env->CallStaticBooleanMethod(info.classID, info.methodID, static_cast<jint>(value));
-    if (info.env->ExceptionCheck()) result = JNI_FALSE;
-    finish(info, method);
-    return result != 0;
+    return lookUp(method, className, "(I)Z").callBool(static_cast<jint>(value));
 }
 
 }  // namespace JniCalls

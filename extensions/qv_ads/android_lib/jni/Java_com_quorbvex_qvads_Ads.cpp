@@ -2,10 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/jni/JniHelper.h"
+#include "engine/jni/JniStaticCall.h"
 
 namespace qv {
 namespace {
@@ -20,48 +20,15 @@ const char* const kAdsClass = "com/quorbvex/qvads/Ads";
     std::abort();
 }
 
-// One static call with text and int arguments already made; releases the strings, then the class.
-struct StaticCall {
-    engine::JniMethodInfo info;
-    std::vector<jstring> strings;
-
-    bool lookUp(const char* method, const char* signature) {
-        return engine::JniHelper::getStaticMethodInfo(info, kAdsClass, method, signature);
-    }
-    jstring text(const std::string& value) {
-        jstring s = engine::JniHelper::newStringUTF(info.env, value);
-        strings.push_back(s);
-        return s;
-    }
-    void finish(const char* method) {
-        engine::JniHelper::clearPendingException(info.env, method);
-        for (jstring s : strings) info.env->DeleteLocalRef(s);
-        info.env->DeleteLocalRef(info.classID);
-    }
-};
-
-void callTexts(const char* method, const char* signature, const std::string& first) {
-    StaticCall call;
-    if (!call.lookUp(method, signature)) return;
-    jstring a = call.text(first);
-    call.info.env->CallStaticVoidMethod(call.info.classID, call.info.methodID, a);
-    call.finish(method);
-}
-
-void callTexts(const char* method, const char* signature, const std::string& first, const std::string& second) {
-    StaticCall call;
-    if (!call.lookUp(method, signature)) return;
-    jstring a = call.text(first);
-    jstring b = call.text(second);
-    call.info.env->CallStaticVoidMethod(call.info.classID, call.info.methodID, a, b);
-    call.finish(method);
+// One void call of the ads class with text arguments.
+template <typename... Texts>
+void callTexts(const char* method, const char* signature, const Texts&... texts) {
+    engine::JniStaticCall call(kAdsClass, method, signature);
+    call.callVoid(call.text(texts)...);
 }
 
 void callInt(const char* method, int value) {
-    StaticCall call;
-    if (!call.lookUp(method, "(I)V")) return;
-    call.info.env->CallStaticVoidMethod(call.info.classID, call.info.methodID, static_cast<jint>(value));
-    call.finish(method);
+    engine::JniStaticCall(kAdsClass, method, "(I)V").callVoid(static_cast<jint>(value));
 }
 
 }  // namespace
@@ -118,29 +85,17 @@ void Ads::showBanner(BannerNetworks network) { callInt("sharedShowBanner", netwo
 void Ads::hideBanner(BannerNetworks network) { callInt("sharedHideBanner", network); }
 
 float Ads::getBannerHeight(BannerNetworks network) {
-    StaticCall call;
-    if (!call.lookUp("sharedGetBannerHeight", "(I)F")) return 0.0f;
-    jfloat height = call.info.env->CallStaticFloatMethod(call.info.classID, call.info.methodID,
-                                                         static_cast<jint>(network));
-    if (call.info.env->ExceptionCheck()) height = 0.0f;
-    call.finish("sharedGetBannerHeight");
-    return height;
+    return engine::JniStaticCall(kAdsClass, "sharedGetBannerHeight", "(I)F").callFloat(static_cast<jint>(network));
 }
 
 void Ads::addNetworkToEvent(InterstitialNetworks network, std::string event) {
-    StaticCall call;
-    if (!call.lookUp("sharedAddNetworkToEvent", "(ILjava/lang/String;)V")) return;
-    jstring name = call.text(event);
-    call.info.env->CallStaticVoidMethod(call.info.classID, call.info.methodID, static_cast<jint>(network), name);
-    call.finish("sharedAddNetworkToEvent");
+    engine::JniStaticCall call(kAdsClass, "sharedAddNetworkToEvent", "(ILjava/lang/String;)V");
+    call.callVoid(static_cast<jint>(network), call.text(event));
 }
 
 void Ads::onEvent(std::string event, bool flag) {
-    StaticCall call;
-    if (!call.lookUp("sharedOnEvent", "(Ljava/lang/String;I)V")) return;
-    jstring name = call.text(event);
-    call.info.env->CallStaticVoidMethod(call.info.classID, call.info.methodID, name, static_cast<jint>(flag ? 1 : 0));
-    call.finish("sharedOnEvent");
+    engine::JniStaticCall call(kAdsClass, "sharedOnEvent", "(Ljava/lang/String;I)V");
+    call.callVoid(call.text(event), static_cast<jint>(flag ? 1 : 0));
 }
 
 void Ads::showRewardedVideo(RewardedVideoNetworks network) { callInt("sharedShowRewardedVideo", network); }
