@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <jni.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,15 @@ bool callStaticBool(const char* className, const char* method, const char* signa
 
 /// Log lines captured since the test began that contain `text`.
 std::vector<std::string> logLinesWith(const std::string& text);
+
+/// A bridge operation, and the Java call ("Class.method") it makes.
+struct JavaCallCase {
+    const char* call;
+    std::function<void()> run;
+};
+/// Runs each operation with its Java call made to throw: the exception is logged once and nothing is
+/// left pending.
+void expectEachExceptionLoggedAndCleared(const std::vector<JavaCallCase>& cases);
 
 /// Base of every test here: fresh journal, log and JVM output; afterwards no JVM warning and no
 /// pending Java exception.

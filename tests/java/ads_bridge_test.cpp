@@ -258,12 +258,8 @@ TEST_F(AdsFirstUseTest, ACallbackBeforeAnyUseCreatesTheBridgeAndCallsNoObserver)
 }
 
 TEST_F(AdsBridgeTest, AJavaExceptionIsLoggedAndClearedAfterEachCall) {
-    struct Case {
-        const char* call;
-        std::function<void()> run;
-    };
     qv::AdMobParams adMob("x", "y");
-    const Case cases[] = {
+    const std::vector<javatest::JavaCallCase> cases = {
         {"Ads.sharedInitAdMob", [&] { ads->initNetwork(qv::AdMob, &adMob); }},
         {"Ads.sharedSetMinDelayBetweenEvents", [&] { ads->setMinDelayBetweenEvents(1); }},
         {"Ads.sharedShowBanner", [&] { ads->showBanner(qv::BannerAdMob); }},
@@ -272,15 +268,7 @@ TEST_F(AdsBridgeTest, AJavaExceptionIsLoggedAndClearedAfterEachCall) {
         {"Ads.sharedOnEvent", [&] { ads->onEvent("e", true); }},
         {"Ads.sharedShowRewardedVideo", [&] { ads->showRewardedVideo(qv::RewardedVideoAdColony); }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.call);
-        javatest::failNext(c.call);
-        c.run();
-        EXPECT_FALSE(javatest::env()->ExceptionCheck());
-        EXPECT_EQ(javatest::logLinesWith(std::string("java.lang.IllegalStateException: forced failure of ") + c.call)
-                      .size(),
-                  1u);
-    }
+    javatest::expectEachExceptionLoggedAndCleared(cases);
     // The bridge still works afterwards.
     javatest::clearJournal();
     ads->hideBanner(qv::BannerAdMob);

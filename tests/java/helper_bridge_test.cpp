@@ -115,25 +115,13 @@ TEST_F(HelperBridgeTest, AReportWithoutACallbackIsIgnored) {
 }
 
 TEST_F(HelperBridgeTest, AJavaExceptionIsLoggedAndClearedAfterEachCall) {
-    struct Case {
-        const char* call;
-        std::function<void()> run;
-    };
-    const Case cases[] = {
+    const std::vector<javatest::JavaCallCase> cases = {
         {"Helper.sharedCanSendEmail", [&] { EXPECT_FALSE(helper->canSendEmail()); }},
         {"Helper.sharedPresentEmailComposer", [&] { helper->presentEmailComposer({}); }},
         {"Helper.sharedOpenUrl", [&] { helper->openUrl("u"); }},
         {"Helper.sharedShowDialogBox", [&] { helper->showDialogBox("a", "b", "c", nullptr); }},
     };
     javatest::callStaticVoid(kHelper, "setCanSendEmail", "(Z)V", jboolean(JNI_TRUE));
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.call);
-        javatest::failNext(c.call);
-        c.run();
-        EXPECT_FALSE(javatest::env()->ExceptionCheck());
-        EXPECT_EQ(javatest::logLinesWith(std::string("java.lang.IllegalStateException: forced failure of ") + c.call)
-                      .size(),
-                  1u);
-    }
+    javatest::expectEachExceptionLoggedAndCleared(cases);
     EXPECT_TRUE(helper->canSendEmail());
 }
