@@ -97,4 +97,14 @@ TEST_F(ConfigurationStepTest, OverriddenKeysReachTheirPackage) {
     EXPECT_EQ(request.at("envKey"), "env-key-from-file");
 }
 
+TEST_F(ConfigurationStepTest, TheCoreGetsTheConfiguredCustomSecret) {
+    // An empty secret from the file is what the core refuses: so the step hands over the setting's value.
+    gametest::writeText(dataFolder.file(Game::config::secretsFileName), "ZOLK_CUSTOM_SECRET=\n");
+    gamemetadata::initQvTandrel();
+    EXPECT_FALSE(store::ServiceManager::shared().isCoreServiceStarted());
+    EXPECT_EQ(engine::LogCapture::count("store: customSecret is missing or empty"), 1);
+    // The rest of the step still runs.
+    EXPECT_EQ(gametest::journal().size(), 2u);
+}
+
 }  // namespace
