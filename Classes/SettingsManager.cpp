@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "Classes/GameConfig.h"
 #include "Classes/SoundManager.h"
 #include "Classes/TextureManager.h"
 #include "Classes/ViewSettings.h"

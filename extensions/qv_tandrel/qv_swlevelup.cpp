@@ -1,6 +1,5 @@
 #include "extensions/qv_tandrel/qv_swlevelup.h"
 
-#include <cstdio>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -36,6 +35,12 @@ levels::Level* levelAt(unsigned index) {
 levels::Score* levelScore(unsigned index) {
     levels::Level* level = levelAt(index);
     return level != nullptr && !level->getScores().empty() ? level->getScores().front() : nullptr;
+}
+
+// Logs a call with an index outside the levels; true when the index is valid.
+bool checkIndex(bool valid, const char* call) {
+    if (!valid) engine::log("%s %s call with incorrect level index.", kTag, call);
+    return valid;
 }
 
 void setScore(levels::Score* score, double value, bool save) {
@@ -98,19 +103,13 @@ void SWLevelUp::forceOpenAllLevels() {
 }
 
 void SWLevelUp::openLevel(unsigned index) {
-    if (!isValidIndex(index)) {
-        engine::log("%s openLevel call with incorrect level index.", kTag);
-        return;
-    }
+    if (!checkIndex(isValidIndex(index), "openLevel")) return;
     levels::Level* level = levelAt(index);
     if (level != nullptr && level->getGate() != nullptr) level->getGate()->forceOpen(true);
 }
 
 void SWLevelUp::onLevelStarted(unsigned index) {
-    if (!isValidIndex(index)) {
-        engine::log("%s onLevelStarted call with incorrect level index.", kTag);
-        return;
-    }
+    if (!checkIndex(isValidIndex(index), "onLevelStarted")) return;
     levels::Level* level = levelAt(index);
     if (level != nullptr && level->start())
         engine::log("%s Started level with index: %d.", kTag, static_cast<int>(index));
@@ -119,63 +118,42 @@ void SWLevelUp::onLevelStarted(unsigned index) {
 }
 
 void SWLevelUp::onLevelEnded(unsigned index, bool completed) {
-    if (!isValidIndex(index)) {
-        engine::log("%s onLevelEnded call with incorrect level index.", kTag);
-        return;
-    }
+    if (!checkIndex(isValidIndex(index), "onLevelEnded")) return;
     if (levels::Level* level = levelAt(index)) level->end(completed);
     engine::log("%s Ended level with index: %d.", kTag, static_cast<int>(index));
 }
 
 double SWLevelUp::getLevelBestScore(unsigned index) {
-    if (!isValidIndex(index)) {
-        engine::log("%s getLevelBestScore call with incorrect level index.", kTag);
-        return 0.0;
-    }
+    if (!checkIndex(isValidIndex(index), "getLevelBestScore")) return 0.0;
     levels::Score* score = levelScore(index);
     return score != nullptr ? score->getRecord() : 0.0;
 }
 
 double SWLevelUp::getLevelLastScore(unsigned index) {
-    if (!isValidIndex(index)) {
-        engine::log("%s getLevelLastScore call with incorrect level index.", kTag);
-        return 0.0;
-    }
+    if (!checkIndex(isValidIndex(index), "getLevelLastScore")) return 0.0;
     levels::Score* score = levelScore(index);
     return score != nullptr ? score->getLatest() : 0.0;
 }
 
 void SWLevelUp::setLevelLastScore(unsigned index, double value, bool save) {
-    if (!isValidIndex(index)) {
-        engine::log("%s setLevelLastScore call with incorrect level index.", kTag);
-        return;
-    }
+    if (!checkIndex(isValidIndex(index), "setLevelLastScore")) return;
     setScore(levelScore(index), value, save);
 }
 
 int SWLevelUp::getFastestPlayTime(int index) {
-    if (!isValidIndex(static_cast<unsigned>(index))) {
-        engine::log("%s getFastestTime call with incorrect level index.", kTag);
-        return 0;
-    }
+    if (!checkIndex(isValidIndex(static_cast<unsigned>(index)), "getFastestTime")) return 0;
     levels::Level* level = levelAt(static_cast<unsigned>(index));
     return level != nullptr ? level->getFastestDuration() : 0;
 }
 
 int SWLevelUp::getCurrentPlayTime(int index) {
-    if (!isValidIndex(static_cast<unsigned>(index))) {
-        engine::log("%s getLastTime call with incorrect level index.", kTag);
-        return 0;
-    }
+    if (!checkIndex(isValidIndex(static_cast<unsigned>(index)), "getLastTime")) return 0;
     levels::Level* level = levelAt(static_cast<unsigned>(index));
     return level != nullptr ? level->getPlayDuration() : 0;
 }
 
 int SWLevelUp::getSlowestPlayTime(int index) {
-    if (!isValidIndex(static_cast<unsigned>(index))) {
-        engine::log("%s getSlowestTime call with incorrect level index.", kTag);
-        return 0;
-    }
+    if (!checkIndex(isValidIndex(static_cast<unsigned>(index)), "getSlowestTime")) return 0;
     levels::Level* level = levelAt(static_cast<unsigned>(index));
     return level != nullptr ? level->getSlowestDuration() : 0;
 }
