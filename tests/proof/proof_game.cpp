@@ -92,6 +92,16 @@ std::int64_t Player::runLiftedAfter(std::int64_t holdMs, engine::Vec2 at) {
     return engine::LogCapture::count(kRunEnded) > endedBefore ? ran : -1;
 }
 
+bool Player::runHeldFor(int count, engine::Vec2 at) {
+    const int endedBefore = engine::LogCapture::count(kRunEnded);
+    auto ended = [&] { return engine::LogCapture::count(kRunEnded) > endedBefore; };
+    game_.down(at);
+    for (int i = 0; i < count && !ended(); ++i) frames(1);
+    game_.up(at);
+    for (int i = 0; i < 10 && !ended(); ++i) frames(1);
+    return ended();
+}
+
 long residentKb() {
     std::ifstream statm("/proc/self/statm");
     long size = 0, resident = 0;
@@ -101,6 +111,7 @@ long residentKb() {
 
 bool copyAssets(const std::string& root) {
     std::error_code error;
+    fs::create_directories(root, error);
     fs::copy(ZOLK_ASSET_DIR, fs::path(root) / "assets", fs::copy_options::recursive, error);
     return !error;
 }

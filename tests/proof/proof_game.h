@@ -80,6 +80,10 @@ public:
     /// no run ended.
     std::int64_t runLiftedAfter(std::int64_t holdMs, engine::Vec2 at = engine::Vec2(360, 640));
 
+    /// A run held at `at` for up to `frames` frames of play, then lifted (a blade may end it first).
+    /// Whether it ended.
+    bool runHeldFor(int frames, engine::Vec2 at = engine::Vec2(360, 640));
+
     zolktest::HeadlessGame& game() const { return game_; }
 
 private:
