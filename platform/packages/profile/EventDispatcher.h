@@ -1,8 +1,8 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
+#include "packages/common/RetainedHandlers.h"
 #include "packages/profile/EventHandler.h"
 
 namespace profile {
@@ -44,10 +44,7 @@ public:
 
 private:
     EventDispatcher() = default;
-    template <typename Call>
-    void forEachHandler(Call call);
-
-    std::vector<EventHandler*> handlers_;
+    packages::RetainedHandlers<EventHandler> handlers_;
 };
 
 }  // namespace profile

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <vector>
-
+#include "packages/common/RetainedHandlers.h"
 #include "packages/store/CoreEventHandler.h"
 
 namespace store {
@@ -26,10 +25,7 @@ public:
 
 private:
     CoreEventDispatcher() = default;
-    template <typename Call>
-    void forEachHandler(Call call);
-
-    std::vector<CoreEventHandler*> handlers_;
+    packages::RetainedHandlers<CoreEventHandler> handlers_;
 };
 
 }  // namespace store
