@@ -17,6 +17,7 @@
 #include "engine/base/Log.h"
 #include "engine/desktop/SdlMixerAudioBackend.h"
 #include "engine/files/FileUtils.h"
+#include "engine/resources/BMFont.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "proof_game.h"
 
@@ -69,6 +70,7 @@ class BadAssetsTest : public ::testing::TestWithParam<Damage> {
 protected:
     void TearDown() override {
         game.reset();
+        engine::FontCache::shared().clear();  // its pages point into this test's folder
         if (GetParam().decodingSound) engine::AudioEngine::shared().setBackend(nullptr);
     }
 
@@ -91,6 +93,9 @@ protected:
         zolktest::GameOptions options;
         options.beforeStart = [&] {
             engine::FileUtils::shared().setResourceRoot(root.path());
+            // The font cache is keyed by the font's name alone and outlives a game: an earlier test's
+            // good font would stand in for the damaged one.
+            engine::FontCache::shared().clear();
             if (damage.decodingSound) {
                 setenv("SDL_AUDIODRIVER", "dummy", 1);
                 engine::AudioEngine::shared().setBackend(engine::SdlMixerAudioBackend::open());
