@@ -5,7 +5,9 @@
 #include "engine/scene/ActionEase.h"
 #include "engine/scene/ActionInterval.h"
 #include "engine/scene/ActionManager.h"
+#include "engine/scene/ActionInstant.h"
 #include "engine/scene/Animation.h"
+#include "engine/scene/CustomDrawNode.h"
 #include "engine/scene/EventDispatcher.h"
 #include "engine/scene/EventListener.h"
 #include "engine/scene/Layer.h"
@@ -231,6 +233,34 @@ TEST_F(NodeTree, AutoreleasePoolFreesWhatNobodyKeptAtTheEndOfTheFrame) {
     EXPECT_EQ(kept->getReferenceCount(), 1u);
     kept->removeFromParent();
     EXPECT_EQ(gone, 2);
+}
+
+TEST_F(NodeTree, ObjectsMadeDuringAFrameLiveThroughItsDrawing) {
+    // Made by an update, a timer and an action, then used by the drawing of the same frame: a pool
+    // drained anywhere before the end of the frame would free them first.
+    struct Counted : engine::Ref {
+        explicit Counted(int* gone) : gone_(gone) {}
+        ~Counted() override { ++*gone_; }
+        int* gone_;
+    };
+    struct Maker : Node {
+        void update(float) override { (new Counted(gone))->autorelease(); }
+        int* gone = nullptr;
+    };
+    engine::Scene* scene = runScene();
+    int gone = 0;
+    auto* maker = new Maker();
+    maker->autorelease();
+    maker->gone = &gone;
+    scene->addChild(maker);
+    maker->scheduleUpdate();
+    maker->scheduleOnce([&](float) { (new Counted(&gone))->autorelease(); }, 0.0f, "make");
+    maker->runAction(engine::CallFunc::create([&] { (new Counted(&gone))->autorelease(); }));
+    int goneWhileDrawing = -1;
+    scene->addChild(engine::CustomDrawNode::create([&](engine::Renderer&) { goneWhileDrawing = gone; }));
+    frames(1);
+    EXPECT_EQ(goneWhileDrawing, 0);
+    EXPECT_EQ(gone, 3);
 }
 
 TEST_F(NodeTree, LayerAndSceneCoverTheWindow) {
