@@ -1,12 +1,13 @@
 #include "GameTestSupport.h"
 
+#include "JavaSide.h"
+
 #include <png.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <mutex>
 #include <sstream>
 
 #include "Classes/SettingsManager.h"
@@ -127,86 +128,27 @@ void ServicesTest::restartProgram() {
     audio = &engine::RecordingAudioBackend::install();
 }
 
-namespace {
-
-std::mutex g_outputMutex;
-std::string g_output;
-
-jint JNICALL capturePrint(FILE*, const char* format, va_list args) {
-    char buffer[2048];
-    const int n = vsnprintf(buffer, sizeof buffer, format, args);
-    std::lock_guard<std::mutex> lock(g_outputMutex);
-    g_output += buffer;
-    return n;
-}
-
-// Calls a static journal method and reports (then clears) any Java exception.
-jclass journalClass(JNIEnv* env) {
-    jclass c = env->FindClass("com/zolk/desktop/Journal");
-    if (c == nullptr) {
-        env->ExceptionClear();
-        ADD_FAILURE() << "com/zolk/desktop/Journal is not on the class path";
-    }
-    return c;
-}
-
-void expectNoException(JNIEnv* env, const char* what) {
-    if (env->ExceptionCheck()) {
-        env->ExceptionDescribe();
-        env->ExceptionClear();
-        ADD_FAILURE() << "Java threw in " << what;
-    }
-}
-
-}  // namespace
-
 bool haveJvm() { return engine::JniHelper::getJavaVM() != nullptr; }
 
-std::vector<std::string> journal() {
-    std::vector<std::string> entries;
-    JNIEnv* env = engine::JniHelper::getEnv();
-    if (env == nullptr) return entries;
-    jclass c = journalClass(env);
-    if (c == nullptr) return entries;
-    auto array = static_cast<jobjectArray>(
-        env->CallStaticObjectMethod(c, env->GetStaticMethodID(c, "entries", "()[Ljava/lang/String;")));
-    expectNoException(env, "Journal.entries");
-    if (array != nullptr) {
-        const jsize n = env->GetArrayLength(array);
-        for (jsize i = 0; i < n; ++i) {
-            auto entry = static_cast<jstring>(env->GetObjectArrayElement(array, i));
-            entries.push_back(engine::JniHelper::toStdString(env, entry));
-            env->DeleteLocalRef(entry);
-        }
-        env->DeleteLocalRef(array);
-    }
-    env->DeleteLocalRef(c);
-    return entries;
-}
+std::vector<std::string> journal() { return javaside::journal(); }
 
-void clearJournal() {
-    JNIEnv* env = engine::JniHelper::getEnv();
-    if (env == nullptr) return;
-    jclass c = journalClass(env);
-    if (c == nullptr) return;
-    env->CallStaticVoidMethod(c, env->GetStaticMethodID(c, "clear", "()V"));
-    expectNoException(env, "Journal.clear");
-    env->DeleteLocalRef(c);
-}
+void clearJournal() { javaside::clearJournal(); }
 
-std::string jvmOutput() {
-    std::lock_guard<std::mutex> lock(g_outputMutex);
-    return g_output;
-}
+std::string jvmOutput() { return javaside::jvmOutput(); }
 
-void clearJvmOutput() {
-    std::lock_guard<std::mutex> lock(g_outputMutex);
-    g_output.clear();
-}
+void clearJvmOutput() { javaside::clearJvmOutput(); }
 
 bool startJvm(const std::string& classPath) {
-    JNIEnv* env = nullptr;
-    if (engine::createJavaVM(classPath, {"-Xcheck:jni"}, &env, &capturePrint) == nullptr) return false;
+    if (javaside::startJvm({"-Xcheck:jni"}, classPath) == nullptr) return false;
+    JNIEnv* env = engine::JniHelper::getEnv();
+    // Without the journal every journal check would read an empty one.
+    jclass journalClass = env->FindClass("com/zolk/desktop/Journal");
+    if (journalClass == nullptr) {
+        env->ExceptionClear();
+        ADD_FAILURE() << "com/zolk/desktop/Journal is not on the class path " << classPath;
+        return false;
+    }
+    env->DeleteLocalRef(journalClass);
     return qv::registerAdsNatives(env) && qv::registerHelperNatives(env);
 }
 
