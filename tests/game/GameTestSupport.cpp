@@ -1,7 +1,5 @@
 #include "GameTestSupport.h"
 
-#include "JavaSide.h"
-
 #include <png.h>
 
 #include <cstdlib>
@@ -14,6 +12,7 @@
 #include "Classes/SoundManager.h"
 #include "Classes/TextureManager.h"
 #include "Classes/ViewSettings.h"
+#include "JavaSide.h"
 #include "engine/app/GLView.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
