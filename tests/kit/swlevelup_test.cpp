@@ -347,6 +347,35 @@ TEST_F(SWLevelUpTest, ReleaseMakesAFreshInstanceWhileThePackageKeepsItsWorld) {
     EXPECT_EQ(kitLines(), Lines{"SWLevelUp: onLevelStarted call with incorrect level index."});
 }
 
+TEST_F(SWLevelUpTest, DamagedDurationRecordsAreLoggedAndReadAsSaneValues) {
+    const std::string slowestKey = "levels.level.GlobalWorld_level0.slowest";
+    struct Case {
+        const char* stored;
+        int read;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"abc", 0, true},      {"12ab", 0, true},
+        {"", 0, true},         {"99999999999999999999", 0, true},  // beyond 64 bits
+        {"-5000", 0, false},   {"9999999999", INT32_MAX, false},   // beyond 32 bits of milliseconds
+        {"4200", 4200, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        engine::SettingsStore::shared().setStringForKey(slowestKey, c.stored);
+        engine::LogCapture::clear();
+        EXPECT_EQ(kit->getSlowestPlayTime(0), c.read);
+        EXPECT_EQ(
+            engine::LogCapture::count("levels: stored value of " + slowestKey + " is not a number; using 0"),
+            c.logged ? 1 : 0);
+    }
+    // A completed run over a damaged record stores a good one again.
+    engine::SettingsStore::shared().setStringForKey(slowestKey, "abc");
+    completedRun(700);
+    EXPECT_EQ(engine::SettingsStore::shared().getStringForKey(slowestKey), "700");
+    EXPECT_EQ(kit->getSlowestPlayTime(0), 700);
+}
+
 using SWLevelUpDeathTest = SWLevelUpTest;
 
 TEST_F(SWLevelUpDeathTest, InitWithNoLevelsStopsTheProcess) {
