@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <vector>
 #include <system_error>
 
@@ -16,6 +17,18 @@ bool makeParents(const std::filesystem::path& path) {
     std::filesystem::create_directories(path.parent_path(), ec);
     if (ec) {
         std::fprintf(stderr, "assetgen: cannot create %s: %s\n", path.parent_path().c_str(), ec.message().c_str());
+        return false;
+    }
+    return true;
+}
+
+bool writeFile(const std::filesystem::path& path, const std::string& bytes) {
+    if (!makeParents(path)) return false;
+    std::ofstream f(path, std::ios::binary);
+    f << bytes;
+    f.close();  // a failed write may only show when the buffer goes out
+    if (!f) {
+        std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
         return false;
     }
     return true;

@@ -41,6 +41,9 @@ struct Fonts {
 /// Creates the parent folders of `path`; false (with a message on stderr) when that fails.
 bool makeParents(const std::filesystem::path& path);
 
+/// Writes `bytes` as the whole file at `path`, making its folders; false with a message on stderr.
+bool writeFile(const std::filesystem::path& path, const std::string& bytes);
+
 /// Writes a cairo surface as an RGBA PNG; false with a message on stderr on failure. `whiteColour` writes
 /// every pixel's colour as white (alpha alone carries the picture), so filtering never pulls in a dark rim.
 bool writePng(cairo_surface_t* surface, const std::filesystem::path& path, bool whiteColour = false);

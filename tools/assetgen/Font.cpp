@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -173,15 +172,7 @@ bool makeFont(const fs::path& assetDir, const Fonts& fonts) {
     FT_Done_Face(face);
     FT_Done_FreeType(lib);
 
-    fs::path fntPath = assetDir / "fonts" / "venusrising_80.fnt";
-    if (!makeParents(fntPath)) return false;
-    std::ofstream f(fntPath, std::ios::binary);
-    f << fnt.str();
-    if (!f) {
-        std::fprintf(stderr, "assetgen: cannot write %s\n", fntPath.c_str());
-        return false;
-    }
-    return ok;
+    return writeFile(assetDir / "fonts" / "venusrising_80.fnt", fnt.str()) && ok;
 }
 
 }  // namespace assetgen

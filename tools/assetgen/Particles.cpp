@@ -1,5 +1,3 @@
-#include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -72,15 +70,7 @@ bool makeParticles(const fs::path& assetDir) {
     x << "    <key>textureFileName</key>\n    <string>spark.png</string>\n";
     x << "</dict>\n</plist>\n";
 
-    fs::path path = assetDir / "particles" / "sparks1.plist";
-    if (!makeParents(path)) return false;
-    std::ofstream f(path, std::ios::binary);
-    f << x.str();
-    if (!f) {
-        std::fprintf(stderr, "assetgen: cannot write %s\n", path.c_str());
-        return false;
-    }
-    return true;
+    return writeFile(assetDir / "particles" / "sparks1.plist", x.str());
 }
 
 }  // namespace assetgen
