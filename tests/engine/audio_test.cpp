@@ -12,6 +12,7 @@
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
+#include "temp_folder_test.h"
 
 namespace fs = std::filesystem;
 
@@ -23,9 +24,8 @@ using State = engine::RecordingAudioBackend::State;
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "zolk-audio-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        root_ = enginetest::makeTempDir("zolk-audio");
+        ASSERT_FALSE(root_.empty());
         engine::FileUtils::shared().setResourceRoot(root_.string());
         engine::FileUtils::shared().setSearchPaths({"assets"});
         for (const char* name : {"sound/effects/circular.ogg", "sound/effects/MenuItemClick.ogg",

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/files/FileUtils.h"
+#include "temp_folder_test.h"
 
 namespace fs = std::filesystem;
 
@@ -16,9 +17,8 @@ namespace {
 class FileUtilsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "zolk-files-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        root_ = enginetest::makeTempDir("zolk-files");
+        ASSERT_FALSE(root_.empty());
         files().setResourceRoot(root_.string());
         files().setSearchPaths({});
     }

@@ -14,6 +14,7 @@
 #include "engine/resources/ParticleDescription.h"
 #include "engine/resources/PngDecoder.h"
 #include "engine/resources/TextureCache.h"
+#include "temp_folder_test.h"
 
 namespace fs = std::filesystem;
 
@@ -23,9 +24,8 @@ namespace {
 class ResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "zolk-resources-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        root_ = enginetest::makeTempDir("zolk-resources");
+        ASSERT_FALSE(root_.empty());
         engine::FileUtils::shared().setResourceRoot(root_.string());
         engine::FileUtils::shared().setSearchPaths({"assets"});
         engine::TextureCache::shared().setTextureAddedCallback(nullptr);
@@ -181,10 +181,11 @@ TEST_F(ResourcesTest, MissingOrBrokenPicturesGiveNullAndOneLogLine) {
 TEST(PngDecoder, RefusesPicturesTooLargeToAllocate) {
     // A valid header claiming 100000 x 100000 pixels and nothing more.
     engine::DecodedImage small{1, 1, {1, 2, 3, 4}};
-    const fs::path path = fs::temp_directory_path() / ("zolk-png-" + std::to_string(getpid()) + ".png");
-    ASSERT_TRUE(engine::writePng(path.string(), small));
-    std::string bytes = readFile(path);
-    fs::remove(path);
+    const fs::path folder = enginetest::makeTempDir("zolk-png");
+    ASSERT_FALSE(folder.empty());
+    ASSERT_TRUE(engine::writePng((folder / "small.png").string(), small));
+    std::string bytes = readFile(folder / "small.png");
+    fs::remove_all(folder);
     const unsigned char huge[] = {0x00, 0x01, 0x86, 0xa0};
     std::memcpy(&bytes[16], huge, 4);
     std::memcpy(&bytes[20], huge, 4);

@@ -21,15 +21,9 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/RecordingRenderer.h"
 #include "engine/scene/Scene.h"
+#include "temp_folder_test.h"
 
 namespace scenetest {
-
-inline std::filesystem::path makeTempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zolk-scene-XXXXXX").string();
-    char* made = mkdtemp(pattern.data());
-    EXPECT_NE(made, nullptr);
-    return pattern;
-}
 
 /// Writes a w x h RGBA picture; `alpha(x, y)` gives each pixel's alpha (y from the top).
 inline void writePicture(const std::filesystem::path& path, int w, int h,
@@ -58,7 +52,8 @@ protected:
     void SetUp() override {
         engine::LogCapture::setEcho(false);
         engine::LogCapture::clear();
-        dir_ = makeTempDir();
+        dir_ = enginetest::makeTempDir("zolk-scene");
+        ASSERT_FALSE(dir_.empty());
         engine::FileUtils::shared().setResourceRoot(dir_.string());
         engine::FileUtils::shared().setSearchPaths({});
         engine::Director* director = engine::Director::getInstance();

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "engine/scene/ActionEase.h"
+#include "engine/scene/ActionInstant.h"
 #include "engine/scene/ActionInterval.h"
 #include "engine/scene/ActionManager.h"
-#include "engine/scene/ActionInstant.h"
 #include "engine/scene/Animation.h"
 #include "engine/scene/CustomDrawNode.h"
 #include "engine/scene/EventDispatcher.h"

@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/settings/SettingsFile.h"
 #include "engine/settings/SettingsStore.h"
+#include "temp_folder_test.h"
 
 namespace fs = std::filesystem;
 
@@ -30,9 +31,9 @@ void writeFile(const fs::path& path, const std::string& bytes) {
 class SettingsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "zolk-settings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = fs::path(pattern) / "data";
+        const fs::path root = enginetest::makeTempDir("zolk-settings");
+        ASSERT_FALSE(root.empty());
+        folder_ = root / "data";
         engine::LogCapture::clear();
     }
     void TearDown() override {
