@@ -167,6 +167,32 @@ TEST_F(GlesRendererTest, NestedClipsIntersectAndUnwind) {
     green->release();
 }
 
+TEST_F(GlesRendererTest, ARegionLeavesNoMarksForTheNextOne) {
+    Texture2D* white = solid(255, 255, 255, 255);
+    Texture2D* green = solid(0, 255, 0, 255);
+    for (bool markWithRect : {false, true}) {
+        SCOPED_TRACE(markWithRect ? "stencil drawn as a solid rectangle" : "stencil drawn as a quad");
+        begin();
+        renderer().beginClip(0.5f);
+        if (markWithRect) renderer().drawSolidRect(Rect(0, 0, 50, 80), Color4B{255, 255, 255, 255});
+        else renderer().drawQuad(quadOf(white, Rect(0, 0, 50, 80)));  // left half
+        renderer().beginClipContent();
+        renderer().endClip();
+        // A second region of the same depth: only its own stencil (the top half) may let content in.
+        renderer().beginClip(0.5f);
+        renderer().drawQuad(quadOf(white, Rect(0, 40, 100, 40)));
+        renderer().beginClipContent();
+        renderer().drawQuad(quadOf(green, Rect(0, 0, 100, 80)));
+        renderer().endClip();
+        finish();
+        EXPECT_TRUE(isColour(at(20, 60), 0, 255, 0));
+        EXPECT_TRUE(isColour(at(80, 60), 0, 255, 0));
+        EXPECT_TRUE(isColour(at(20, 20), 0, 0, 0)) << "the first region's mark leaked into the second";
+    }
+    white->release();
+    green->release();
+}
+
 TEST_F(GlesRendererTest, SolidRectsAndUniformColourGeometry) {
     Texture2D* white = solid(255, 255, 255, 255);
     begin();

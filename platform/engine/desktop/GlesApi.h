@@ -8,7 +8,7 @@ namespace engine {
 /// SDL_GL_GetProcAddress on the desktop), so nothing binds to one GL library at link time.
 #define ZOLK_GLES_FUNCTIONS(X)                                                                              \
     X(glActiveTexture) X(glAttachShader) X(glBindAttribLocation) X(glBindBuffer) X(glBindTexture)          \
-    X(glBlendFunc) X(glClear) X(glClearColor) X(glClearStencil) X(glColorMask) X(glCompileShader)          \
+    X(glBlendFunc) X(glBlendFuncSeparate) X(glClear) X(glClearColor) X(glClearStencil) X(glColorMask) X(glCompileShader)          \
     X(glCreateProgram) X(glCreateShader) X(glDeleteProgram) X(glDeleteShader) X(glDeleteTextures)          \
     X(glDisable) X(glDisableVertexAttribArray) X(glDrawArrays) X(glDrawElements) X(glEnable)               \
     X(glEnableVertexAttribArray) X(glFinish) X(glGenTextures) X(glGetError) X(glGetIntegerv)               \

@@ -1,6 +1,7 @@
 #include "engine/desktop/GlesRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 
@@ -26,19 +27,28 @@ void main() {
 }
 )";
 
-// Pictures are kept with straight alpha; when the blend expects premultiplied colour, multiply here.
-// The threshold discards what must not mark the stencil (negative: keep everything).
+// Kept as plain as it can be: Mesa's software rasteriser has a much faster road for it.
 const char* const kTexturedFragment = R"(#version 100
 precision mediump float;
 uniform sampler2D u_texture;
+varying vec2 v_texCoord;
+varying vec4 v_color;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
+}
+)";
+
+// The stencil of a clipped region: what is not opaque enough must not mark it. Kept apart from the
+// plain program because a discard makes every fragment of a software rasteriser slower.
+const char* const kAlphaTestFragment = R"(#version 100
+precision mediump float;
+uniform sampler2D u_texture;
 uniform float u_alphaThreshold;
-uniform float u_premultiply;
 varying vec2 v_texCoord;
 varying vec4 v_color;
 void main() {
     vec4 c = texture2D(u_texture, v_texCoord) * v_color;
     if (c.a <= u_alphaThreshold) discard;
-    c.rgb *= mix(1.0, c.a, u_premultiply);
     gl_FragColor = c;
 }
 )";
@@ -107,6 +117,7 @@ GlesRenderer::GlesRenderer(const GlesApi& api) : gl_(api) { ready_ = buildProgra
 GlesRenderer::~GlesRenderer() {
     detachFromTextureCache();
     if (textured_.id != 0) gl_.glDeleteProgram(textured_.id);
+    if (alphaTest_.id != 0) gl_.glDeleteProgram(alphaTest_.id);
     if (uniformColour_.id != 0) gl_.glDeleteProgram(uniformColour_.id);
 }
 
@@ -154,14 +165,16 @@ bool GlesRenderer::buildPrograms() {
     };
 
     textured_.id = link(kTexturedVertex, kTexturedFragment, true);
+    alphaTest_.id = link(kTexturedVertex, kAlphaTestFragment, true);
     uniformColour_.id = link(kUniformColourVertex, kUniformColourFragment, false);
-    if (textured_.id == 0 || uniformColour_.id == 0) return false;
+    if (textured_.id == 0 || alphaTest_.id == 0 || uniformColour_.id == 0) return false;
 
-    textured_.mvp = gl_.glGetUniformLocation(textured_.id, "u_MVPMatrix");
-    textured_.alphaThreshold = gl_.glGetUniformLocation(textured_.id, "u_alphaThreshold");
-    textured_.premultiply = gl_.glGetUniformLocation(textured_.id, "u_premultiply");
-    gl_.glUseProgram(textured_.id);
-    gl_.glUniform1i(gl_.glGetUniformLocation(textured_.id, "u_texture"), 0);
+    for (Program* program : {&textured_, &alphaTest_}) {
+        program->mvp = gl_.glGetUniformLocation(program->id, "u_MVPMatrix");
+        program->alphaThreshold = gl_.glGetUniformLocation(program->id, "u_alphaThreshold");
+        gl_.glUseProgram(program->id);
+        gl_.glUniform1i(gl_.glGetUniformLocation(program->id, "u_texture"), 0);
+    }
     uniformColour_.mvp = gl_.glGetUniformLocation(uniformColour_.id, "u_MVPMatrix");
     uniformColour_.color = gl_.glGetUniformLocation(uniformColour_.id, "u_color");
     uniformColour_.pointSize = gl_.glGetUniformLocation(uniformColour_.id, "u_pointSize");
@@ -183,6 +196,8 @@ void GlesRenderer::attachToTextureCache() {
         auto& owned = ownedTextures();
         if (owned.erase(handle) == 0 || g_attached == nullptr) return;
         g_attached->flush();
+        g_attached->opaqueTextures_.erase(handle);
+        g_attached->nearestTextures_.erase(handle);
         g_attached->gl_.glDeleteTextures(1, &handle);
     });
     TextureCache::shared().setTextureAddedCallback([this](Texture2D* texture) { upload(texture); });
@@ -198,6 +213,8 @@ void GlesRenderer::detachFromTextureCache() {
         gl_.glDeleteTextures(1, &handle);
     }
     ownedTextures().clear();
+    opaqueTextures_.clear();
+    nearestTextures_.clear();
     attached_ = false;
     if (g_attached == this) g_attached = nullptr;
 }
@@ -223,8 +240,18 @@ unsigned GlesRenderer::upload(const Texture2D* constTexture) {
                      GL_UNSIGNED_BYTE, texture->getPixels().data());
     texture->setRendererHandle(name);
     ownedTextures()[name] = texture;
+    const auto& pixels = texture->getPixels();
+    bool opaque = true;
+    for (std::size_t i = 3; i < pixels.size() && opaque; i += 4) opaque = pixels[i] == 255;
+    if (opaque) opaqueTextures_.insert(name);
+    else opaqueTextures_.erase(name);
+    nearestTextures_.erase(name);
     ++uploads_;
     return name;
+}
+
+bool GlesRenderer::viewportMatchesPoints() const {
+    return !viewportSet_ || (float(viewportWidth_) == windowSize_.width && float(viewportHeight_) == windowSize_.height);
 }
 
 void GlesRenderer::beginFrame(const Size& windowSize) {
@@ -241,6 +268,8 @@ void GlesRenderer::beginFrame(const Size& windowSize) {
         projection_.m[13] = -1.0f;
     }
     clipThresholds_.clear();
+    clipStencil_.clear();
+    clipNeedsClear_.clear();
     clipPhase_ = ClipPhase::None;
     gl_.glDisable(GL_STENCIL_TEST);
     gl_.glDisable(GL_DEPTH_TEST);
@@ -251,17 +280,27 @@ void GlesRenderer::beginFrame(const Size& windowSize) {
     gl_.glClearStencil(0);
     gl_.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     gl_.glEnable(GL_BLEND);
-    boundBlendSrc_ = boundBlendDst_ = 0xffffffff;
+    blendEnabled_ = true;
+    std::fill(boundBlend_, boundBlend_ + 4, 0xffffffffu);
     batch_.clear();
     batchTexture_ = 0;
     drawCalls_ = 0;
 }
 
-void GlesRenderer::setBlend(unsigned src, unsigned dst) {
-    if (src == boundBlendSrc_ && dst == boundBlendDst_) return;
-    gl_.glBlendFunc(src, dst);
-    boundBlendSrc_ = src;
-    boundBlendDst_ = dst;
+void GlesRenderer::setBlendEnabled(bool on) {
+    if (on == blendEnabled_) return;
+    if (on) gl_.glEnable(GL_BLEND);
+    else gl_.glDisable(GL_BLEND);
+    blendEnabled_ = on;
+}
+
+void GlesRenderer::setBlend(unsigned src, unsigned dst) { setBlend(src, dst, src, dst); }
+
+void GlesRenderer::setBlend(unsigned src, unsigned dst, unsigned srcAlpha, unsigned dstAlpha) {
+    const unsigned key[4] = {src, dst, srcAlpha, dstAlpha};
+    if (std::equal(key, key + 4, boundBlend_)) return;
+    gl_.glBlendFuncSeparate(src, dst, srcAlpha, dstAlpha);
+    std::copy(key, key + 4, boundBlend_);
 }
 
 float GlesRenderer::currentThreshold() const {
@@ -275,12 +314,26 @@ void GlesRenderer::drawQuad(const QuadCommand& quad) {
     if (quad.texture == nullptr) return;
     const unsigned name = upload(quad.texture);
     const bool premultiply = !quad.texture->hasPremultipliedAlpha() && quad.blend.src == GL_ONE;
+    // An opaque picture at full opacity under an "over" blend covers what is below: blending would
+    // only read the framebuffer back for nothing.
+    const bool over = quad.blend.dst == GL_ONE_MINUS_SRC_ALPHA && (quad.blend.src == GL_ONE || quad.blend.src == GL_SRC_ALPHA);
+    const bool opaque = over && quad.color.a == 255 && opaqueTextures_.count(name) != 0;
+    // A picture shown pixel for pixel (no turn, no scale, on whole points) samples the same with the
+    // nearest texel as with filtering, and a software rasteriser does that several times faster.
+    const AffineTransform& t = quad.transform;
+    const auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
+    const bool pixelExact = t.a == 1.0f && t.d == 1.0f && t.b == 0.0f && t.c == 0.0f &&
+                            quad.rect.size.width == quad.textureRect.size.width &&
+                            quad.rect.size.height == quad.textureRect.size.height && whole(t.tx + quad.rect.origin.x) &&
+                            whole(t.ty + quad.rect.origin.y) && viewportMatchesPoints();
     if (!batch_.empty() && (name != batchTexture_ || !(quad.blend == batchBlend_) || premultiply != batchPremultiply_ ||
-                            batch_.size() + 4 > kMaxBatchVertices))
+                            opaque != batchOpaque_ || pixelExact != batchNearest_ || batch_.size() + 4 > kMaxBatchVertices))
         flush();
+    batchNearest_ = pixelExact;
     batchTexture_ = name;
     batchBlend_ = quad.blend;
     batchPremultiply_ = premultiply;
+    batchOpaque_ = opaque;
 
     const float texWidth = static_cast<float>(quad.texture->getPixelsWide());
     const float texHeight = static_cast<float>(quad.texture->getPixelsHigh());
@@ -301,27 +354,47 @@ void GlesRenderer::drawQuad(const QuadCommand& quad) {
     corner(x1, y1, u1, vTop);
 }
 
+void GlesRenderer::ensureIndices(std::size_t quads) {
+    if (indices_.size() >= quads * 6) return;
+    const std::size_t from = indices_.size() / 6;
+    indices_.resize(quads * 6);
+    for (std::size_t q = from; q < quads; ++q) {
+        const auto base = static_cast<std::uint16_t>(q * 4);
+        const std::uint16_t quad[6] = {base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
+                                       static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 1),
+                                       static_cast<std::uint16_t>(base + 3)};
+        std::memcpy(&indices_[q * 6], quad, sizeof quad);
+    }
+}
+
 void GlesRenderer::flush() {
     if (batch_.empty()) return;
     const std::size_t quads = batch_.size() / 4;
-    if (indices_.size() < quads * 6) {
-        const std::size_t from = indices_.size() / 6;
-        indices_.resize(quads * 6);
-        for (std::size_t q = from; q < quads; ++q) {
-            const auto base = static_cast<std::uint16_t>(q * 4);
-            const std::uint16_t quad[6] = {base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
-                                           static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 1),
-                                           static_cast<std::uint16_t>(base + 3)};
-            std::memcpy(&indices_[q * 6], quad, sizeof quad);
-        }
-    }
-    gl_.glUseProgram(textured_.id);
-    gl_.glUniformMatrix4fv(textured_.mvp, 1, GL_FALSE, projection_.m);
-    gl_.glUniform1f(textured_.alphaThreshold, currentThreshold());
-    gl_.glUniform1f(textured_.premultiply, batchPremultiply_ ? 1.0f : 0.0f);
+    ensureIndices(quads);
+    const float threshold = currentThreshold();
+    const Program& program = threshold >= 0.0f ? alphaTest_ : textured_;
+    gl_.glUseProgram(program.id);
+    gl_.glUniformMatrix4fv(program.mvp, 1, GL_FALSE, projection_.m);
+    if (threshold >= 0.0f) gl_.glUniform1f(program.alphaThreshold, threshold);
     gl_.glActiveTexture(GL_TEXTURE0);
     gl_.glBindTexture(GL_TEXTURE_2D, batchTexture_);
-    setBlend(batchBlend_.src, batchBlend_.dst);
+    const bool wasNearest = nearestTextures_.count(batchTexture_) != 0;
+    if (wasNearest != batchNearest_) {
+        const GLint filter = batchNearest_ ? GL_NEAREST : GL_LINEAR;
+        gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        if (batchNearest_) nearestTextures_.insert(batchTexture_);
+        else nearestTextures_.erase(batchTexture_);
+    }
+    if (batchOpaque_) {
+        setBlendEnabled(false);
+    } else {
+        setBlendEnabled(true);
+        // Pictures are kept with straight alpha. Under a blend meant for premultiplied colour, weigh the
+        // colour by alpha in the blend itself (the alpha channel keeps the premultiplied rule).
+        if (batchPremultiply_) setBlend(GL_SRC_ALPHA, batchBlend_.dst, GL_ONE, batchBlend_.dst);
+        else setBlend(batchBlend_.src, batchBlend_.dst);
+    }
     gl_.glBindBuffer(GL_ARRAY_BUFFER, 0);
     gl_.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     const auto* base = reinterpret_cast<const unsigned char*>(batch_.data());
@@ -335,6 +408,9 @@ void GlesRenderer::flush() {
     gl_.glDisableVertexAttribArray(kAttribTexCoord);
     gl_.glDisableVertexAttribArray(kAttribColor);
     ++drawCalls_;
+    // Kept so that endClip() can unmark exactly where the stencil drew.
+    if (clipPhase_ == ClipPhase::Stencil && clipThresholds_.size() <= static_cast<std::size_t>(kMaxClipLevels))
+        clipStencil_.back().insert(clipStencil_.back().end(), batch_.begin(), batch_.end());
     batch_.clear();
 }
 
@@ -370,12 +446,11 @@ void GlesRenderer::beginClip(float alphaThreshold) {
     clipThresholds_.push_back(alphaThreshold);
     if (clipThresholds_.size() == static_cast<std::size_t>(kMaxClipLevels) + 1)
         log("GL: clipping nested deeper than %d levels; the inner ones do not clip", kMaxClipLevels);
+    // The level's bit is clear everywhere here: the frame starts cleared and each region unmarks what
+    // it marked when it ends, which costs far less than clearing the whole buffer per region.
     clipPhase_ = ClipPhase::Stencil;
-    if (clipThresholds_.size() <= static_cast<std::size_t>(kMaxClipLevels)) {
-        const unsigned bit = 1u << (clipThresholds_.size() - 1);
-        gl_.glStencilMask(bit);
-        gl_.glClear(GL_STENCIL_BUFFER_BIT);  // clears only this level's bit (the write mask applies)
-    }
+    clipStencil_.emplace_back();
+    clipNeedsClear_.push_back(false);
     applyClipState();
 }
 
@@ -386,10 +461,43 @@ void GlesRenderer::beginClipContent() {
     applyClipState();
 }
 
+void GlesRenderer::unmarkInnermostClip() {
+    const std::size_t level = clipThresholds_.size();
+    if (level == 0 || level > static_cast<std::size_t>(kMaxClipLevels)) return;
+    const unsigned bit = 1u << (level - 1);
+    gl_.glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    gl_.glStencilMask(bit);
+    if (clipNeedsClear_.back()) {
+        // Shapes other than quads marked it: clear the bit everywhere (the write mask applies).
+        gl_.glClear(GL_STENCIL_BUFFER_BIT);
+        return;
+    }
+    const std::vector<Vertex>& marked = clipStencil_.back();
+    if (marked.empty()) return;
+    gl_.glEnable(GL_STENCIL_TEST);
+    gl_.glStencilFunc(GL_ALWAYS, 0, bit);
+    gl_.glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    gl_.glUseProgram(uniformColour_.id);
+    gl_.glUniformMatrix4fv(uniformColour_.mvp, 1, GL_FALSE, projection_.m);
+    gl_.glBindBuffer(GL_ARRAY_BUFFER, 0);
+    gl_.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    gl_.glEnableVertexAttribArray(kAttribPosition);
+    for (std::size_t first = 0; first < marked.size(); first += kMaxBatchVertices) {
+        const std::size_t quads = std::min(marked.size() - first, kMaxBatchVertices) / 4;
+        ensureIndices(quads);
+        gl_.glVertexAttribPointer(kAttribPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), &marked[first].x);
+        gl_.glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, indices_.data());
+        ++drawCalls_;
+    }
+}
+
 void GlesRenderer::endClip() {
     flush();
     if (clipThresholds_.empty()) return;
+    unmarkInnermostClip();
     clipThresholds_.pop_back();
+    clipStencil_.pop_back();
+    clipNeedsClear_.pop_back();
     // A region opens and closes inside its parent's content.
     clipPhase_ = clipThresholds_.empty() ? ClipPhase::None : ClipPhase::Content;
     applyClipState();
@@ -398,11 +506,13 @@ void GlesRenderer::endClip() {
 void GlesRenderer::drawUniformColour(unsigned mode, const float* xy, int count, const Mat4& modelView,
                                      const Color4F& color) {
     flush();
+    if (clipPhase_ == ClipPhase::Stencil && !clipNeedsClear_.empty()) clipNeedsClear_.back() = true;
     const Mat4 mvp = projection_ * modelView;
     gl_.glUseProgram(uniformColour_.id);
     gl_.glUniformMatrix4fv(uniformColour_.mvp, 1, GL_FALSE, mvp.m);
     gl_.glUniform4f(uniformColour_.color, color.r, color.g, color.b, color.a);
     gl_.glUniform1f(uniformColour_.pointSize, 1.0f);
+    setBlendEnabled(true);
     setBlend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     gl_.glBindBuffer(GL_ARRAY_BUFFER, 0);
     gl_.glEnableVertexAttribArray(kAttribPosition);
@@ -429,6 +539,8 @@ void GlesRenderer::endFrame() {
     if (!clipThresholds_.empty()) {
         log("GL: a frame ended with %zu clipping regions open", clipThresholds_.size());
         clipThresholds_.clear();
+        clipStencil_.clear();
+        clipNeedsClear_.clear();
         applyClipState();
     }
     drawCallsLast_ = drawCalls_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <vector>
 
 #include "engine/desktop/GlesApi.h"
@@ -61,20 +62,25 @@ private:
         int mvp = -1;
         int color = -1;
         int alphaThreshold = -1;
-        int premultiply = -1;
         int pointSize = -1;
     };
     enum class ClipPhase { None, Stencil, Content };
 
     bool buildPrograms();
     void applyClipState();
+    void unmarkInnermostClip();
+    void ensureIndices(std::size_t quads);
     void setBlend(unsigned src, unsigned dst);
+    void setBlend(unsigned src, unsigned dst, unsigned srcAlpha, unsigned dstAlpha);
+    void setBlendEnabled(bool on);
     void drawUniformColour(unsigned mode, const float* xy, int count, const Mat4& modelView, const Color4F& color);
     float currentThreshold() const;
+    bool viewportMatchesPoints() const;
 
     GlesApi gl_;
     bool ready_ = false;
     Program textured_;
+    Program alphaTest_;
     Program uniformColour_;
     Mat4 projection_;
     int viewportWidth_ = 0;
@@ -87,11 +93,17 @@ private:
     unsigned batchTexture_ = 0;
     BlendFunc batchBlend_;
     bool batchPremultiply_ = false;
-    unsigned boundBlendSrc_ = 0xffffffff;
-    unsigned boundBlendDst_ = 0xffffffff;
+    bool batchOpaque_ = false;
+    bool batchNearest_ = false;
+    std::set<unsigned> nearestTextures_;  // textures whose filter is now GL_NEAREST
+    bool blendEnabled_ = true;
+    std::set<unsigned> opaqueTextures_;
+    unsigned boundBlend_[4] = {0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu};
 
     // Clip regions: thresholds of the open levels; the innermost is drawing its stencil or its content.
     std::vector<float> clipThresholds_;
+    std::vector<std::vector<Vertex>> clipStencil_;  // what each open level's stencil drew
+    std::vector<bool> clipNeedsClear_;              // a level marked by other shapes than quads
     ClipPhase clipPhase_ = ClipPhase::None;
 
     bool attached_ = false;
