@@ -48,8 +48,13 @@ TEST_F(SWCoreTest, AnEmptyCustomSecretIsRefusedByThePackageAndTheReferrerIsStill
     EXPECT_EQ(store::KeyValueStorage::getValue(store::KeyValueStorage::kReferrerKey),
               "Quorb - ZOLK [Android]");
 
+    // No entry, or no parameters at all: refused with the same line.
+    engine::LogCapture::clear();
     EXPECT_FALSE(store::ServiceManager::shared().setCommonParams(engine::Dictionary::create()));
     EXPECT_FALSE(store::ServiceManager::shared().setCommonParams(nullptr));
+    EXPECT_EQ(engine::LogCapture::count("store: customSecret is missing or empty; the core service is not started"),
+              2);
+    EXPECT_FALSE(store::ServiceManager::shared().isCoreServiceStarted());
 }
 
 TEST_F(SWCoreTest, TheCustomSecretStartsTheCoreAndIsNeverLoggedOrStored) {
