@@ -52,8 +52,9 @@ TEST_F(SWCoreTest, AnEmptyCustomSecretIsRefusedByThePackageAndTheReferrerIsStill
     engine::LogCapture::clear();
     EXPECT_FALSE(store::ServiceManager::shared().setCommonParams(engine::Dictionary::create()));
     EXPECT_FALSE(store::ServiceManager::shared().setCommonParams(nullptr));
-    EXPECT_EQ(engine::LogCapture::count("store: customSecret is missing or empty; the core service is not started"),
-              2);
+    EXPECT_EQ(
+        engine::LogCapture::count("store: customSecret is missing or empty; the core service is not started"),
+        2);
     EXPECT_FALSE(store::ServiceManager::shared().isCoreServiceStarted());
 }
 
