@@ -43,6 +43,24 @@ TEST(AutoreleasePool, ObjectAutoreleasedWhileClearingWaitsForNextClear) {
     EXPECT_EQ(deleted, 2);
 }
 
+TEST(AutoreleasePool, TwoStepBuildingKeepsOnlyWhatInitialised) {
+    struct Built : Tracked {
+        Built(int* deleted, bool ok) : Tracked(deleted), ok_(ok) {}
+        bool init() { return ok_; }
+        bool ok_;
+    };
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok);
+        int deleted = 0;
+        Built* built = engine::createAutoreleased<Built>(&deleted, ok);
+        EXPECT_EQ(built != nullptr, ok);
+        EXPECT_EQ(deleted, ok ? 0 : 1);  // a failed init is deleted at once, not left to the pool
+        EXPECT_EQ(engine::AutoreleasePool::current().contains(built), ok);
+        engine::AutoreleasePool::current().clear();
+        EXPECT_EQ(deleted, 1);
+    }
+}
+
 TEST(Values, ContainersHoldTheirOwnReferences) {
     auto* dict = engine::Dictionary::create();
     dict->retain();

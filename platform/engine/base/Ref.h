@@ -47,17 +47,24 @@ private:
     std::vector<Ref*> objects_;
 };
 
-/// Two-step building: allocate, init(), autorelease; yields null (and deletes) when init() fails.
-template <typename T, typename... Args>
-T* createAutoreleased(Args&&... args) {
-    T* object = new (std::nothrow) T(static_cast<Args&&>(args)...);
-    if (object == nullptr) return nullptr;
-    if (!object->init()) {
+/// The end of two-step building: hands `object` to the pool when its init succeeded, otherwise deletes it
+/// and yields null.
+template <typename T>
+T* autoreleaseIfInitialised(T* object, bool initialised) {
+    if (!initialised) {
         delete object;
         return nullptr;
     }
     object->autorelease();
     return object;
+}
+
+/// Two-step building: allocate, init(), autorelease; yields null (and deletes) when init() fails.
+template <typename T, typename... Args>
+T* createAutoreleased(Args&&... args) {
+    T* object = new (std::nothrow) T(static_cast<Args&&>(args)...);
+    if (object == nullptr) return nullptr;
+    return autoreleaseIfInitialised(object, object->init());
 }
 
 /// Retains the new value before releasing the old one, so assigning an object to itself is safe.

@@ -122,12 +122,8 @@ LabelBMFont::~LabelBMFont() {
 LabelBMFont* LabelBMFont::create(const std::string& text, const std::string& fntFile, float width,
                                  TextHAlignment alignment, const Vec2& imageOffset) {
     auto* label = new LabelBMFont();
-    if (!label->initWithString(text, fntFile, width, alignment, imageOffset)) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return autoreleaseIfInitialised(label,
+                                    label->initWithString(text, fntFile, width, alignment, imageOffset));
 }
 
 bool LabelBMFont::initWithString(const std::string& text, const std::string& fntFile, float width,

@@ -35,12 +35,7 @@ MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, const Callb
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled,
                                        const Callback& callback) {
     auto* item = new MenuItemSprite();
-    if (!item->initWithNormalSprite(normal, selected, disabled, callback)) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return autoreleaseIfInitialised(item, item->initWithNormalSprite(normal, selected, disabled, callback));
 }
 
 bool MenuItemSprite::initWithNormalSprite(Node* normal, Node* selected, Node* disabled,

@@ -15,12 +15,7 @@
 #define ENGINE_CREATE_BODY(T)               \
     T* object_ = new (std::nothrow) T();    \
     if (object_ == nullptr) return nullptr; \
-    if (!object_->init()) {                 \
-        delete object_;                     \
-        return nullptr;                     \
-    }                                       \
-    object_->autorelease();                 \
-    return object_
+    return ::engine::autoreleaseIfInitialised(object_, object_->init())
 
 namespace engine {
 

@@ -31,12 +31,7 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
 
 ParticleSystem* ParticleSystem::createWithDescription(const ParticleDescription& description) {
     auto* system = new ParticleSystem();
-    if (!system->initWithDescription(description)) {
-        delete system;
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
+    return autoreleaseIfInitialised(system, system->initWithDescription(description));
 }
 
 bool ParticleSystem::initWithDescription(const ParticleDescription& description) {

@@ -16,22 +16,12 @@ Sprite* Sprite::create() { ENGINE_CREATE_BODY(Sprite); }
 
 Sprite* Sprite::create(const std::string& filename) {
     auto* sprite = new Sprite();
-    if (!sprite->initWithFile(filename)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return autoreleaseIfInitialised(sprite, sprite->initWithFile(filename));
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
     auto* sprite = new Sprite();
-    if (!sprite->initWithTexture(texture)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return autoreleaseIfInitialised(sprite, sprite->initWithTexture(texture));
 }
 
 bool Sprite::init() { return Node::init(); }

@@ -21,12 +21,7 @@ TransitionFade* TransitionFade::create(float seconds, Scene* scene) {
     Scene* out = Director::getInstance()->getRunningScene();
     if (out == scene) out = nullptr;
     auto* transition = new TransitionFade(seconds, scene, out);
-    if (!transition->init()) {
-        delete transition;
-        return nullptr;
-    }
-    transition->autorelease();
-    return transition;
+    return autoreleaseIfInitialised(transition, transition->init());
 }
 
 TransitionFade::~TransitionFade() {
