@@ -2,6 +2,12 @@
 
 #include <unistd.h>
 
+#if defined(__has_include)
+#if __has_include(<sanitizer/allocator_interface.h>)
+#include <sanitizer/allocator_interface.h>
+#endif
+#endif
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -107,6 +113,23 @@ long residentKb() {
     long size = 0, resident = 0;
     statm >> size >> resident;
     return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZOLK_PROOF_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define ZOLK_PROOF_ASAN 1
+#endif
+
+long trackedMemoryKb() {
+#ifdef ZOLK_PROOF_ASAN
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+    return residentKb();
+#endif
 }
 
 bool copyAssets(const std::string& root) {

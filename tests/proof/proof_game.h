@@ -93,6 +93,9 @@ private:
 
 /// Resident memory of this process in kilobytes.
 long residentKb();
+/// The memory whose growth the soak bounds, in kilobytes: resident memory, except under AddressSanitizer,
+/// whose quarantine keeps freed blocks resident by design; there, the bytes of live heap blocks.
+long trackedMemoryKb();
 
 /// The generated assets copied into `root`/assets (the game's search path below its resource root).
 bool copyAssets(const std::string& root);

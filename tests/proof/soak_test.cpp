@@ -48,6 +48,7 @@ public:
     }
 
     const std::vector<long>& residentKbByMinute() const { return resident_; }
+    const std::vector<long>& trackedKbByMinute() const { return tracked_; }
     int runs() const { return runs_; }
     int relaunches() const { return relaunches_; }
     int menuTrips() const { return menuTrips_; }
@@ -82,7 +83,9 @@ private:
             engine::LogCapture::clear();
             game_->clearJournal();
             resident_.push_back(residentKb());
-            std::printf("minute %2zu: %ld kB resident, %d runs\n", resident_.size(), resident_.back(), runs_);
+            tracked_.push_back(trackedMemoryKb());
+            std::printf("minute %2zu: %ld kB resident (%ld kB tracked), %d runs\n", resident_.size(),
+                        resident_.back(), tracked_.back(), runs_);
         }
         ASSERT_EQ(asserts_ + engine::LogCapture::count("Assert failed"), 0);
     }
@@ -190,6 +193,7 @@ private:
     std::uint64_t frames_ = 0;
     std::uint64_t counted_ = 0;
     std::vector<long> resident_;
+    std::vector<long> tracked_;
     int asserts_ = 0;
     bool soundOn_ = true;
     std::int64_t bestMs_ = 0;
@@ -203,13 +207,13 @@ TEST(SoakTest, LongRandomPlayKeepsTheBestTimeAndFlatMemory) {
     std::printf("%d runs (%d ended by a blade), %d menu trips, %d relaunches, %d sound switches, best %lld ms\n",
                 soak.runs(), soak.bladeEnds(), soak.menuTrips(), soak.relaunches(), soak.switches(),
                 static_cast<long long>(soak.best()));
-    const auto& rss = soak.residentKbByMinute();
-    ASSERT_EQ(rss.size(), std::size_t(minutes));
+    const auto& memory = soak.trackedKbByMinute();
+    ASSERT_EQ(memory.size(), std::size_t(minutes));
     // The last ten minutes of the hour; a shorter soak looks at its second half.
-    const std::size_t window = std::min<std::size_t>(10, rss.size() / 2);
+    const std::size_t window = std::min<std::size_t>(10, memory.size() / 2);
     ASSERT_GE(window, 1u);
-    EXPECT_LT(rss.back() - rss[rss.size() - 1 - window], 1024)
-        << "resident memory grew over the last " << window << " minutes";
+    EXPECT_LT(memory.back() - memory[memory.size() - 1 - window], 1024)
+        << "memory grew over the last " << window << " minutes";
     EXPECT_GT(soak.relaunches(), 0);
     EXPECT_GT(soak.menuTrips(), 0);
     EXPECT_GT(soak.bladeEnds(), 0);
