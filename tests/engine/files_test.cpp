@@ -75,6 +75,28 @@ TEST_F(FileUtilsTest, AbsoluteNamesAndAbsoluteSearchPathsSkipTheRoot) {
     EXPECT_EQ(files().fullPathForFilename("x.bin"), elsewhere);
 }
 
+TEST_F(FileUtilsTest, FullPathsOfARelativeRootLookUpAndReadAsThemselves) {
+    // Callers hold full paths and hand them back (the sound service, the strings files), so a full path
+    // must resolve to itself whatever form the root was given in.
+    write("assets/sound/a.ogg", "ogg");
+    write("top.txt", "top");
+    files().setSearchPaths({"assets"});
+    const enginetest::WorkingFolder inParent(root_.parent_path());
+    for (const std::string& root : {root_.filename().string(), "./" + root_.filename().string() + "/"}) {
+        SCOPED_TRACE(root);
+        files().setResourceRoot(root);
+        EXPECT_EQ(files().getResourceRoot(), root_.string());
+        for (const char* name : {"sound/a.ogg", "top.txt", "absent.txt"}) {
+            SCOPED_TRACE(name);
+            const std::string full = files().fullPathForFilename(name);
+            EXPECT_EQ(full.front(), '/');
+            EXPECT_EQ(files().fullPathForFilename(full), full);
+            EXPECT_EQ(files().isFileExist(full), files().isFileExist(name));
+        }
+        EXPECT_EQ(files().getStringFromFile(files().fullPathForFilename("sound/a.ogg")), "ogg");
+    }
+}
+
 TEST_F(FileUtilsTest, ReadsWholeFilesByteForByte) {
     std::string bytes;
     for (int i = 0; i < 200000; ++i) bytes.push_back(static_cast<char>(i * 7));  // holds NULs, spans chunks

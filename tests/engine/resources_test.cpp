@@ -198,6 +198,33 @@ TEST(PngDecoder, RefusesPicturesTooLargeToAllocate) {
     EXPECT_TRUE(out.rgba.empty());
 }
 
+// A resource root given as a relative path (as "--resource-root build/release" gives it) finds the same
+// files as the absolute one, for every kind of asset.
+TEST_F(ResourcesTest, RelativeResourceRootFindsEveryAsset) {
+    writePicture("textures/a.png", 6, 4);
+    writeAsset("fonts/f.fnt",
+               "common lineHeight=10 base=8 scaleW=8 scaleH=8 pages=1\npage id=0 file=\"f.png\"\n"
+               "char id=65 x=0 y=0 width=1 height=1 xoffset=0 yoffset=0 xadvance=1 page=0\n");
+    writeAsset("particles/p.plist",
+               "<plist version=\"1.0\"><dict><key>maxParticles</key><integer>3</integer></dict></plist>");
+    const enginetest::WorkingFolder inParent(root_.parent_path());  // the relative root is a plain name
+    for (const std::string& root : {root_.string(), root_.filename().string()}) {
+        SCOPED_TRACE(root);
+        engine::FileUtils::shared().setResourceRoot(root);
+        engine::TextureCache::shared().removeAllTextures();
+        engine::FontCache::shared().clear();
+        engine::LogCapture::clear();
+        engine::Texture2D* texture = engine::TextureCache::shared().addImage("textures/a.png");
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->getPixelsWide(), 6);
+        EXPECT_NE(engine::FontCache::shared().get("fonts/f.fnt"), nullptr);
+        engine::ParticleDescription d;
+        EXPECT_TRUE(engine::loadParticleDescription("particles/p.plist", d));
+        EXPECT_EQ(d.maxParticles, 3);
+        EXPECT_TRUE(engine::LogCapture::lines().empty());
+    }
+}
+
 // ---- Bitmap fonts ----
 
 const char* const kFont =

@@ -14,4 +14,18 @@ inline std::filesystem::path makeTempDir(const std::string& prefix) {
     return pattern;
 }
 
+/// Runs the rest of a scope from another folder, so a test can name a folder by a relative path.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::filesystem::path& to) : saved_(std::filesystem::current_path()) {
+        std::filesystem::current_path(to);
+    }
+    ~WorkingFolder() { std::filesystem::current_path(saved_); }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+    std::filesystem::path saved_;
+};
+
 }  // namespace enginetest

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace engine {
 
@@ -29,7 +31,17 @@ FileUtils& FileUtils::shared() {
     return instance;
 }
 
-void FileUtils::setResourceRoot(const std::string& root) { root_ = root.empty() ? std::string(".") : root; }
+// A relative root is taken against the current folder now: every full path given out is then absolute,
+// so a caller that looks a full path up again (or reads it) finds the same file.
+void FileUtils::setResourceRoot(const std::string& root) {
+    root_ = root.empty() ? std::string(".") : root;
+    if (isAbsolute(root_)) return;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(root_, error);
+    if (error) return;
+    root_ = absolute.lexically_normal().string();
+    while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
+}
 
 const std::string& FileUtils::getResourceRoot() const { return root_; }
 
@@ -60,14 +72,16 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
 }
 
 bool FileUtils::isFileExist(const std::string& path) const {
-    return isRegularFile(isAbsolute(path) ? path : fullPathForFilename(path));
+    return isRegularFile(fullPathForFilename(path));
 }
 
 bool FileUtils::getDataFromFile(const std::string& path, std::vector<unsigned char>& data) const {
+    return getDataFromFullPath(fullPathForFilename(path), data);
+}
+
+bool FileUtils::getDataFromFullPath(const std::string& full, std::vector<unsigned char>& data) const {
     data.clear();
-    if (path.empty()) return false;
-    const std::string full = fullPathForFilename(path);
-    if (!isRegularFile(full)) return false;
+    if (full.empty() || !isRegularFile(full)) return false;
     std::FILE* file = std::fopen(full.c_str(), "rb");
     if (file == nullptr) return false;
     unsigned char chunk[65536];

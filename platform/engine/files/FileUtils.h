@@ -11,7 +11,8 @@ class FileUtils {
 public:
     static FileUtils& shared();
 
-    /// Folder that relative search paths start from. Default: the current directory.
+    /// Folder that relative search paths start from; a relative one is made absolute against the current
+    /// directory when set. Default: the current directory.
     void setResourceRoot(const std::string& root);
     const std::string& getResourceRoot() const;
     /// Appends a path at the end of the list (the empty path, the root itself, is always searched last).
@@ -25,6 +26,9 @@ public:
     bool isFileExist(const std::string& path) const;
     /// Whole file as bytes; false (and an empty buffer) when it cannot be read.
     bool getDataFromFile(const std::string& path, std::vector<unsigned char>& data) const;
+    /// The same for a path fullPathForFilename() already gave, read as it is: looking it up again would
+    /// put the search path and a relative root in front of it a second time.
+    bool getDataFromFullPath(const std::string& fullPath, std::vector<unsigned char>& data) const;
     /// Whole file as text; empty when it cannot be read.
     std::string getStringFromFile(const std::string& path) const;
 

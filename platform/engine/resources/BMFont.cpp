@@ -194,7 +194,7 @@ std::shared_ptr<const BMFontConfiguration> FontCache::get(const std::string& fnt
     const FileUtils& files = FileUtils::shared();
     const std::string fullPath = files.fullPathForFilename(fntPath);
     std::vector<unsigned char> bytes;
-    if (fntPath.empty() || !files.getDataFromFile(fullPath, bytes)) {
+    if (fntPath.empty() || !files.getDataFromFullPath(fullPath, bytes)) {
         log("FontCache: cannot read font %s (%s)", fntPath.c_str(), fullPath.c_str());
         return nullptr;
     }

@@ -217,7 +217,7 @@ bool loadParticleDescription(const std::string& path, ParticleDescription& out) 
     const FileUtils& files = FileUtils::shared();
     const std::string fullPath = files.fullPathForFilename(path);
     std::vector<unsigned char> bytes;
-    if (path.empty() || !files.getDataFromFile(fullPath, bytes)) {
+    if (path.empty() || !files.getDataFromFullPath(fullPath, bytes)) {
         log("ParticleDescription: cannot read %s (%s)", path.c_str(), fullPath.c_str());
         return false;
     }

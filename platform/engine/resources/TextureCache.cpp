@@ -28,7 +28,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
     const FileUtils& files = FileUtils::shared();
     const std::string fullPath = files.fullPathForFilename(path);
     std::vector<unsigned char> bytes;
-    if (!files.getDataFromFile(fullPath, bytes)) {
+    if (!files.getDataFromFullPath(fullPath, bytes)) {
         log("TextureCache: cannot read picture %s (%s)", path.c_str(), fullPath.c_str());
         return nullptr;
     }
