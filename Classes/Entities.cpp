@@ -47,6 +47,29 @@ Entity* entityOf(b2Fixture* fixture) {
     return reinterpret_cast<Entity*>(fixture->GetBody()->GetUserData().pointer);
 }
 
+// The entity's body at `at`, carrying the entity as its user data from the start.
+b2Body* createBody(Level& owner, Entity* entity, b2BodyType type, b2Vec2 at) {
+    b2BodyDef def;
+    def.type = type;
+    def.position = at;
+    def.userData.pointer = userDataOf(entity);
+    return owner.getWorld().lock()->CreateBody(&def);
+}
+
+// Every play object bounces without losing speed; the filter decides who meets whom.
+void addFixture(b2Body* body, const b2Shape& shape, std::uint16_t category, std::uint16_t mask) {
+    b2FixtureDef fixture;
+    fixture.shape = &shape;
+    fixture.density = 1.0f;
+    fixture.friction = 0.0f;
+    fixture.restitution = 1.0f;
+    fixture.isSensor = false;
+    fixture.filter.categoryBits = category;
+    fixture.filter.maskBits = mask;
+    fixture.filter.groupIndex = 0;
+    body->CreateFixture(&fixture);
+}
+
 // A sprite of a picture of the table. A picture that fails to load leaves an empty sprite of the
 // table's size, so the blade or marker keeps its body size and the run stays playable.
 engine::Sprite* makeSprite(TextureNames::names id) {
@@ -183,25 +206,11 @@ Saw::Saw(std::weak_ptr<Level> levelValue, unsigned int kindValue)
         sprite->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.0f, 360.0f)));
     }
 
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    def.position.Set(0.0f, 0.0f);
-    def.userData.pointer = userDataOf(this);
-    body = owner->getWorld().lock()->CreateBody(&def);
-
+    body = createBody(*owner, this, b2_dynamicBody, b2Vec2(0.0f, 0.0f));
     b2CircleShape circle;
     const float width = sprite != nullptr ? sprite->getContentSize().width : 0.0f;
     circle.m_radius = width * ViewSettings::shared()->getMeterToPointRatio() / 2.0f;
-    b2FixtureDef fixture;
-    fixture.shape = &circle;
-    fixture.density = 1.0f;
-    fixture.friction = 0.0f;
-    fixture.restitution = 1.0f;
-    fixture.isSensor = false;
-    fixture.filter.categoryBits = kSawCategory;
-    fixture.filter.maskBits = kSawMask;
-    fixture.filter.groupIndex = 0;
-    body->CreateFixture(&fixture);
+    addFixture(body, circle, kSawCategory, kSawMask);
 
     moveToInitialPosition();
 }
@@ -363,25 +372,11 @@ Marker::Marker(std::weak_ptr<Level> levelValue) : Entity(EntityTypes::marker, st
     sprite = makeSprite(TextureNames::marker);
     if (sprite != nullptr) owner->getNode()->addChild(sprite, kMarkerZ);
 
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    def.position.Set(5.0f, 5.0f);
-    def.userData.pointer = userDataOf(this);
-    body = owner->getWorld().lock()->CreateBody(&def);
-
+    body = createBody(*owner, this, b2_dynamicBody, b2Vec2(5.0f, 5.0f));
     b2CircleShape circle;
     const float width = sprite != nullptr ? sprite->sw() : 0.0f;
     circle.m_radius = width * ViewSettings::shared()->getMeterToPointRatio() / 2.0f;
-    b2FixtureDef fixture;
-    fixture.shape = &circle;
-    fixture.density = 1.0f;
-    fixture.friction = 0.0f;
-    fixture.restitution = 1.0f;
-    fixture.isSensor = false;
-    fixture.filter.categoryBits = kMarkerCategory;
-    fixture.filter.maskBits = kMarkerMask;
-    fixture.filter.groupIndex = 0;
-    body->CreateFixture(&fixture);
+    addFixture(body, circle, kMarkerCategory, kMarkerMask);
 
     if (sprite != nullptr) sprite->setVisible(false);
     body->SetEnabled(false);
@@ -413,11 +408,7 @@ void Marker::reset() {
 
 Border::Border(std::weak_ptr<Level> levelValue) : Entity(EntityTypes::border, std::move(levelValue)) {
     auto owner = level.lock();
-    b2BodyDef def;
-    def.type = b2_staticBody;
-    def.position.Set(0.0f, 0.0f);
-    def.userData.pointer = userDataOf(this);
-    body = owner->getWorld().lock()->CreateBody(&def);
+    body = createBody(*owner, this, b2_staticBody, b2Vec2(0.0f, 0.0f));
 
     const engine::Size window = engine::Director::getInstance()->getWinSize();
     const float ratio = window.width > 0.0f ? window.height / window.width : 0.0f;
@@ -434,16 +425,7 @@ Border::Border(std::weak_ptr<Level> levelValue) : Entity(EntityTypes::border, st
     const b2Vec2 corners[4] = {b2Vec2(0.0f, 0.0f), b2Vec2(0.0f, height), b2Vec2(width, height), b2Vec2(width, 0.0f)};
     b2ChainShape chain;
     chain.CreateLoop(corners, 4);
-    b2FixtureDef fixture;
-    fixture.shape = &chain;
-    fixture.density = 1.0f;
-    fixture.friction = 0.0f;
-    fixture.restitution = 1.0f;
-    fixture.isSensor = false;
-    fixture.filter.categoryBits = kBorderCategory;
-    fixture.filter.maskBits = kBorderMask;
-    fixture.filter.groupIndex = 0;
-    body->CreateFixture(&fixture);
+    addFixture(body, chain, kBorderCategory, kBorderMask);
 }
 
 }  // namespace Game
