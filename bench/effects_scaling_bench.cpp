@@ -40,7 +40,8 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 std::string assetFolder() {
-    if (const char* assets = std::getenv("ZOLK_ASSET_DIR"); assets != nullptr && *assets != '\0') return assets;
+    if (const char* assets = std::getenv("ZOLK_ASSET_DIR"); assets != nullptr && *assets != '\0')
+        return assets;
     std::error_code error;
     const fs::path self = fs::read_symlink("/proc/self/exe", error);
     return (self.parent_path().parent_path() / "assets").string();
@@ -48,7 +49,8 @@ std::string assetFolder() {
 
 engine::Animation* animationOf(std::initializer_list<Game::TextureNames::names> frames, float delay) {
     engine::Animation* animation = engine::Animation::create();
-    for (auto id : frames) animation->addSpriteFrameWithFile(Game::TextureManager::shared()->getTextureInfo(id).path);
+    for (auto id : frames)
+        animation->addSpriteFrameWithFile(Game::TextureManager::shared()->getTextureInfo(id).path);
     animation->setDelayPerUnit(delay);
     return animation;
 }

@@ -123,7 +123,9 @@ void BM_BareDecodeOfStartupPicturesAndSounds(benchmark::State& state) {
         }
         for (const std::string& file : files.effects) chunks.push_back(Mix_LoadWAV(file.c_str()));
         for (const std::string& file : files.tracks) music.push_back(Mix_LoadMUS(file.c_str()));
-        if (std::count(chunks.begin(), chunks.end(), nullptr) + std::count(music.begin(), music.end(), nullptr) > 0) {
+        if (std::count(chunks.begin(), chunks.end(), nullptr) +
+                std::count(music.begin(), music.end(), nullptr) >
+            0) {
             state.SkipWithError(Mix_GetError());
             return;
         }

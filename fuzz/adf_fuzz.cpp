@@ -83,7 +83,8 @@ void fillSettings(FuzzedDataProvider& in, engine::SettingsStore& store, const st
                               recordText(in, adf::firstStoreConstant));
     }
     const int stray = in.ConsumeIntegralInRange<int>(0, 8);
-    for (int i = 0; i < stray; ++i) store.setStringForKey(in.ConsumeRandomLengthString(16), in.ConsumeRandomLengthString(32));
+    for (int i = 0; i < stray; ++i)
+        store.setStringForKey(in.ConsumeRandomLengthString(16), in.ConsumeRandomLengthString(32));
 }
 
 void decodeAll(const adf::asdfefdfeadfe& words) {
@@ -114,8 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     loaded.asdfefijflr("keep");
     const std::vector<std::uint64_t> before = loaded.getWords();
     loaded.arlsdfefjfr(base.c_str());
-    const auto count = static_cast<std::uint32_t>(adf::readStoreRecord(base.c_str(), adf::firstStoreConstant,
-                                                                        adf::secondStoreConstant));
+    const auto count = static_cast<std::uint32_t>(
+        adf::readStoreRecord(base.c_str(), adf::firstStoreConstant, adf::secondStoreConstant));
     if (count == 0 || count > adf::asdfefdfeadfe::maxWords) {
         if (loaded.getWords() != before) __builtin_trap();
     } else if (loaded.size() != count) {
@@ -131,9 +132,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     adf::asdfefdfeadfe again;
     again.arlsdfefjfr(copyName.c_str());
     if (again.size() != loaded.size()) __builtin_trap();
-    const std::uint64_t high =
-        static_cast<std::uint64_t>(static_cast<std::int64_t>(static_cast<std::int32_t>(adf::firstStoreConstant))) &
-        0xFFFFFFFF00000000ull;
+    const std::uint64_t high = static_cast<std::uint64_t>(static_cast<std::int64_t>(
+                                   static_cast<std::int32_t>(adf::firstStoreConstant))) &
+                               0xFFFFFFFF00000000ull;
     for (std::size_t i = 0; i < again.size(); ++i) {
         if ((again.getWords()[i] & 0xFFFFFFFFull) != (loaded.getWords()[i] & 0xFFFFFFFFull)) __builtin_trap();
         if ((again.getWords()[i] & 0xFFFFFFFF00000000ull) != high) __builtin_trap();

@@ -35,7 +35,9 @@ void writeBytes(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
-void truncateToHalf(const fs::path& path) { writeBytes(path, readBytes(path).substr(0, fs::file_size(path) / 2)); }
+void truncateToHalf(const fs::path& path) {
+    writeBytes(path, readBytes(path).substr(0, fs::file_size(path) / 2));
+}
 
 // Every line cut in the middle, with stray text after the cut.
 void breakLines(const fs::path& path) {
@@ -124,7 +126,8 @@ protected:
 
 TEST_P(BadAssetsTest, GameStartsPlaysAndReachesThePanelNamingEveryBadFile) {
     ASSERT_NO_FATAL_FAILURE(playThrough());
-    for (const std::string& file : bad) EXPECT_FALSE(logLinesWith(file).empty()) << file << " failed silently";
+    for (const std::string& file : bad)
+        EXPECT_FALSE(logLinesWith(file).empty()) << file << " failed silently";
 }
 
 // Enable once a file that failed to load is remembered rather than read, failed and logged again at

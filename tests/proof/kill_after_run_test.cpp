@@ -77,8 +77,8 @@ Child spawnKilledGame(const std::string& folder, std::int64_t holdMs, bool switc
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    const std::string mode = std::string(kKillChildVariable) + "=" + folder + "|" + std::to_string(holdMs) + "|" +
-                             (switchSound ? "1" : "0");
+    const std::string mode = std::string(kKillChildVariable) + "=" + folder + "|" + std::to_string(holdMs) +
+                             "|" + (switchSound ? "1" : "0");
     std::vector<std::string> env{mode};
     for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
     std::vector<char*> envp;

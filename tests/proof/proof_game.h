@@ -64,7 +64,8 @@ public:
 
     /// The button of that tag in the current scene; null when there is none.
     engine::MenuItemSprite* item(int tag) const;
-    /// From a freshly started menu into a play scene ready for its first run. False when it did not get there.
+    /// From a freshly started menu into a play scene ready for its first run. False when it did not get
+    /// there.
     bool enterPlayScene();
     /// Whether the playfield's marker shows (it does from the first touch until the run ends).
     bool markerVisible() const;

@@ -204,9 +204,10 @@ TEST(SoakTest, LongRandomPlayKeepsTheBestTimeAndFlatMemory) {
     const int minutes = soakMinutes();
     Soak soak(minutes);
     ASSERT_NO_FATAL_FAILURE(soak.run());
-    std::printf("%d runs (%d ended by a blade), %d menu trips, %d relaunches, %d sound switches, best %lld ms\n",
-                soak.runs(), soak.bladeEnds(), soak.menuTrips(), soak.relaunches(), soak.switches(),
-                static_cast<long long>(soak.best()));
+    std::printf(
+        "%d runs (%d ended by a blade), %d menu trips, %d relaunches, %d sound switches, best %lld ms\n",
+        soak.runs(), soak.bladeEnds(), soak.menuTrips(), soak.relaunches(), soak.switches(),
+        static_cast<long long>(soak.best()));
     const auto& memory = soak.trackedKbByMinute();
     ASSERT_EQ(memory.size(), std::size_t(minutes));
     // The last ten minutes of the hour; a shorter soak looks at its second half.
