@@ -47,6 +47,13 @@ private:
     std::vector<Ref*> objects_;
 };
 
+/// Hands a new object's creator reference to the pool and yields the object, as its own type.
+template <typename T>
+T* autoreleased(T* object) {
+    object->autorelease();
+    return object;
+}
+
 /// The end of two-step building: hands `object` to the pool when its init succeeded, otherwise deletes it
 /// and yields null.
 template <typename T>
@@ -55,8 +62,7 @@ T* autoreleaseIfInitialised(T* object, bool initialised) {
         delete object;
         return nullptr;
     }
-    object->autorelease();
-    return object;
+    return autoreleased(object);
 }
 
 /// Two-step building: allocate, init(), autorelease; yields null (and deletes) when init() fails.

@@ -2,29 +2,13 @@
 
 namespace engine {
 
-String* String::create(const std::string& text) {
-    auto* object = new String(text);
-    object->autorelease();
-    return object;
-}
+String* String::create(const std::string& text) { return autoreleased(new String(text)); }
 
-Number* Number::create(double value) {
-    auto* object = new Number(value);
-    object->autorelease();
-    return object;
-}
+Number* Number::create(double value) { return autoreleased(new Number(value)); }
 
-Bool* Bool::create(bool value) {
-    auto* object = new Bool(value);
-    object->autorelease();
-    return object;
-}
+Bool* Bool::create(bool value) { return autoreleased(new Bool(value)); }
 
-Array* Array::create() {
-    auto* object = new Array;
-    object->autorelease();
-    return object;
-}
+Array* Array::create() { return autoreleased(new Array); }
 
 Array::~Array() {
     for (Ref* object : objects_) object->release();
@@ -36,13 +20,11 @@ void Array::addObject(Ref* object) {
     objects_.push_back(object);
 }
 
-Ref* Array::objectAtIndex(std::size_t index) const { return index < objects_.size() ? objects_[index] : nullptr; }
-
-Dictionary* Dictionary::create() {
-    auto* object = new Dictionary;
-    object->autorelease();
-    return object;
+Ref* Array::objectAtIndex(std::size_t index) const {
+    return index < objects_.size() ? objects_[index] : nullptr;
 }
+
+Dictionary* Dictionary::create() { return autoreleased(new Dictionary); }
 
 Dictionary::~Dictionary() {
     for (auto& entry : objects_) entry.second->release();

@@ -23,9 +23,7 @@ void ActionEase::update(float t) { inner_->update(ease(t)); }
 EaseExponentialIn* EaseExponentialIn::create(ActionInterval* inner) {
     ENGINE_ASSERT(inner != nullptr, "ease needs an action");
     if (inner == nullptr) return nullptr;
-    auto* action = new EaseExponentialIn(inner);
-    action->autorelease();
-    return action;
+    return autoreleased(new EaseExponentialIn(inner));
 }
 
 float EaseExponentialIn::ease(float t) const { return t <= 0.0f ? 0.0f : std::pow(2.0f, 10.0f * (t - 1.0f)); }
@@ -33,9 +31,7 @@ float EaseExponentialIn::ease(float t) const { return t <= 0.0f ? 0.0f : std::po
 EaseExponentialOut* EaseExponentialOut::create(ActionInterval* inner) {
     ENGINE_ASSERT(inner != nullptr, "ease needs an action");
     if (inner == nullptr) return nullptr;
-    auto* action = new EaseExponentialOut(inner);
-    action->autorelease();
-    return action;
+    return autoreleased(new EaseExponentialOut(inner));
 }
 
 float EaseExponentialOut::ease(float t) const { return t >= 1.0f ? 1.0f : 1.0f - std::pow(2.0f, -10.0f * t); }

@@ -5,9 +5,7 @@
 namespace engine {
 
 CallFunc* CallFunc::create(const std::function<void()>& function) {
-    auto* action = new CallFunc(function);
-    action->autorelease();
-    return action;
+    return autoreleased(new CallFunc(function));
 }
 
 void CallFunc::update(float) {
@@ -16,11 +14,7 @@ void CallFunc::update(float) {
     if (function) function();
 }
 
-RemoveSelf* RemoveSelf::create() {
-    auto* action = new RemoveSelf();
-    action->autorelease();
-    return action;
-}
+RemoveSelf* RemoveSelf::create() { return autoreleased(new RemoveSelf()); }
 
 void RemoveSelf::update(float) {
     if (target_ != nullptr) target_->removeFromParentAndCleanup(true);

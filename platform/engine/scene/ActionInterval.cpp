@@ -10,12 +10,6 @@ namespace engine {
 
 namespace {
 constexpr double kEndSlack = 1e-6;  // see Action.cpp
-
-template <typename T>
-T* autoreleased(T* object) {
-    object->autorelease();
-    return object;
-}
 }  // namespace
 
 DelayTime* DelayTime::create(float seconds) { return autoreleased(new DelayTime(std::max(0.0f, seconds))); }

@@ -10,11 +10,7 @@
 
 namespace engine {
 
-Animation* Animation::create() {
-    auto* animation = new Animation();
-    animation->autorelease();
-    return animation;
-}
+Animation* Animation::create() { return autoreleased(new Animation()); }
 
 Animation::~Animation() {
     for (Texture2D* frame : frames_) frame->release();
@@ -42,9 +38,7 @@ Animate::Animate(Animation* animation) : ActionInterval(animation->getDuration()
 Animate* Animate::create(Animation* animation) {
     ENGINE_ASSERT(animation != nullptr, "Animate: argument Animation must be non-nullptr");
     if (animation == nullptr) return nullptr;
-    auto* action = new Animate(animation);
-    action->autorelease();
-    return action;
+    return autoreleased(new Animate(animation));
 }
 
 Animate::~Animate() {

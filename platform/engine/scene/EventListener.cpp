@@ -3,15 +3,11 @@
 namespace engine {
 
 EventListenerTouchAllAtOnce* EventListenerTouchAllAtOnce::create() {
-    auto* listener = new EventListenerTouchAllAtOnce();
-    listener->autorelease();
-    return listener;
+    return autoreleased(new EventListenerTouchAllAtOnce());
 }
 
 EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
-    auto* listener = new EventListenerTouchOneByOne();
-    listener->autorelease();
-    return listener;
+    return autoreleased(new EventListenerTouchOneByOne());
 }
 
 }  // namespace engine
