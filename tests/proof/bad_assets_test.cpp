@@ -81,9 +81,15 @@ protected:
     void playThrough() {
         const Damage& damage = GetParam();
         if (damage.suffix[0] == '\0') {
-            // Every file the build generated is missing.
-            ASSERT_TRUE(copyAssets(fs::path(root.path()) / "all"));
-            bad = assetFiles(fs::path(root.path()) / "all", "");
+            // Every file the build generated is missing. Those that only another asset names (the font's
+            // page, the sparks' picture) are never asked for, so they are not expected in the log.
+            const fs::path all = fs::path(root.path()) / "all";
+            ASSERT_TRUE(copyAssets(all));
+            std::string named;
+            for (const char* suffix : {".fnt", ".plist"})
+                for (const std::string& file : assetFiles(all, suffix)) named += readBytes(all / "assets" / file);
+            for (const std::string& file : assetFiles(all, ""))
+                if (named.find(fs::path(file).filename().string()) == std::string::npos) bad.push_back(file);
             fs::create_directories(fs::path(root.path()) / "assets");
         } else {
             ASSERT_TRUE(copyAssets(root.path()));
