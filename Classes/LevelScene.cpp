@@ -29,8 +29,6 @@
 namespace Game {
 namespace {
 
-const char* const kBestTimeLeaderboardId = "Hx7RmPt2Ld9WnZe5Tq";
-
 // Highest threshold first: a long run unlocks them from the 50 s one down.
 struct Achievement {
     std::int32_t thresholdMs;
@@ -47,17 +45,6 @@ const char* const kFontFile = "fonts/venusrising_80.fnt";
 const char* const kTouchEndKey = "touchEnded";
 // A lifted finger ends the run only after this long, so lifting and touching again goes on playing.
 const float kTouchEndDelay = 0.05f;
-
-// A sprite of the picture; a missing file leaves an empty sprite (the engine logs it) so the layout goes on.
-engine::Sprite* pictureSprite(TextureNames::names name) {
-    engine::Sprite* sprite = engine::Sprite::create(TextureManager::shared()->getTextureInfo(name).path);
-    return sprite != nullptr ? sprite : engine::Sprite::create();
-}
-
-engine::Sprite* tintedRed(engine::Sprite* sprite) {
-    sprite->setColor(engine::Color3B{255, 0, 0});
-    return sprite;
-}
 
 // A left-aligned label; a node in its place when the font cannot be read (the engine logs why).
 engine::Node* textLabel(const std::string& text, float scale, engine::LabelBMFont*& field) {
@@ -76,6 +63,56 @@ void setText(engine::LabelBMFont* label, const std::string& text) {
 void openMoreGames() { qv::Helper::shared()->openUrl(std::string(config::publisherSearchLink)); }
 
 }  // namespace
+
+namespace scenery {
+
+const char* const bestTimeLeaderboardId = "Hx7RmPt2Ld9WnZe5Tq";
+
+std::string challengeTweet() { return "Try to beat my score on ZOLK! " + config::storePageLink; }
+
+engine::Sprite* pictureSprite(TextureNames::names name) {
+    engine::Sprite* sprite = engine::Sprite::create(TextureManager::shared()->getTextureInfo(name).path);
+    return sprite != nullptr ? sprite : engine::Sprite::create();
+}
+
+engine::Sprite* heldPictureSprite(TextureNames::names name) {
+    engine::Sprite* sprite = pictureSprite(name);
+    sprite->setColor(engine::Color3B{255, 0, 0});
+    return sprite;
+}
+
+engine::Sprite* addBackgroundAndBorders(engine::Node* layer, engine::Size window, float r) {
+    const float W = window.width;
+    const float H = window.height;
+    engine::Sprite* background = pictureSprite(TextureNames::background);
+    background->setScale(r);
+    background->setPosition(W / 2, H / 2);
+    layer->addChild(background);
+
+    struct Line {
+        TextureNames::names picture;
+        engine::Vec2 anchor;
+        engine::Vec2 position;
+    };
+    const Line lines[] = {
+        {TextureNames::borderHorizontal, {0.5f, 1.0f}, {W / 2, H}},
+        {TextureNames::borderHorizontal, {0.5f, 0.0f}, {W / 2, 0.0f}},
+        {TextureNames::borderVertical, {0.0f, 0.5f}, {0.0f, H / 2}},
+        {TextureNames::borderVertical, {1.0f, 0.5f}, {W, H / 2}},
+    };
+    for (const Line& line : lines) {
+        engine::Sprite* sprite = pictureSprite(line.picture);
+        sprite->setScale(r);
+        sprite->setAnchorPoint(line.anchor);
+        sprite->setPosition(line.position);
+        layer->addChild(sprite);
+    }
+    return background;
+}
+
+}  // namespace scenery
+
+using scenery::pictureSprite;
 
 LevelScene* LevelScene::create() { ENGINE_CREATE_BODY(LevelScene); }
 
@@ -99,29 +136,7 @@ bool LevelScene::init() {
     const float H = win.height;
     const float r = ViewSettings::shared()->getGLToModelPointsRatio();
 
-    engine::Sprite* background = pictureSprite(TextureNames::background);
-    background->setScale(r);
-    background->setPosition(W / 2, H / 2);
-    addChild(background);
-
-    struct Line {
-        TextureNames::names picture;
-        engine::Vec2 anchor;
-        engine::Vec2 position;
-    };
-    const Line lines[] = {
-        {TextureNames::borderHorizontal, {0.5f, 1.0f}, {W / 2, H}},
-        {TextureNames::borderHorizontal, {0.5f, 0.0f}, {W / 2, 0.0f}},
-        {TextureNames::borderVertical, {0.0f, 0.5f}, {0.0f, H / 2}},
-        {TextureNames::borderVertical, {1.0f, 0.5f}, {W, H / 2}},
-    };
-    for (const Line& line : lines) {
-        engine::Sprite* sprite = pictureSprite(line.picture);
-        sprite->setScale(r);
-        sprite->setAnchorPoint(line.anchor);
-        sprite->setPosition(line.position);
-        addChild(sprite);
-    }
+    scenery::addBackgroundAndBorders(this, win, r);
 
     level = Level::create(this);
     level->setDelegate(this);
@@ -202,12 +217,12 @@ bool LevelScene::init() {
         {TextureNames::levelTwitter, {0.5f, 0.0f}, {(panelW + 50) / 2, 30}, kShare},
         {TextureNames::levelRestart, {1.0f, 0.0f}, {panelW - 35, 30}, kRestart},
     };
-    for (const PanelButton& spec : panelButtons) {
+    for (const PanelButton& entry : panelButtons) {
         engine::MenuItemSprite* button = engine::MenuItemSprite::create(
-            pictureSprite(spec.picture), tintedRed(pictureSprite(spec.picture)), handler);
-        button->setAnchorPoint(spec.anchor);
-        button->setPosition(spec.position);
-        button->setTag(spec.tag);
+            pictureSprite(entry.picture), scenery::heldPictureSprite(entry.picture), handler);
+        button->setAnchorPoint(entry.anchor);
+        button->setPosition(entry.position);
+        button->setTag(entry.tag);
         panelMenu->addChild(button);
     }
 
@@ -322,7 +337,7 @@ void LevelScene::onButtonPressed(engine::Ref* sender) {
             break;
         }
         case kShare:
-            NativeUtils::sharingTweet(("Try to beat my score on ZOLK! " + config::storePageLink).c_str());
+            NativeUtils::sharingTweet(scenery::challengeTweet().c_str());
             break;
         case kMoreGames:
             openMoreGames();
@@ -353,7 +368,7 @@ void LevelScene::onGameOver() {
     const std::int32_t t = level->getTimer();
     auto progress = ProgressManager::shared();
     // The best time already holds this run, so a new record (or a tie) is submitted.
-    if (progress->getBestTime() <= t) NativeUtils::submitScore(kBestTimeLeaderboardId, t);
+    if (progress->getBestTime() <= t) NativeUtils::submitScore(scenery::bestTimeLeaderboardId, t);
     for (const Achievement& achievement : kAchievements)
         if (t > achievement.thresholdMs) NativeUtils::unlockAchievement(achievement.id);
 

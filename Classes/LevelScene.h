@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Classes/Level.h"
+#include "Classes/TextureManager.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Touch.h"
@@ -19,6 +21,22 @@ class Sprite;
 }  // namespace engine
 
 namespace Game {
+
+/// What the menu and the play scene both build with.
+namespace scenery {
+/// The best-time leaderboard, shown from the menu and fed at each game over.
+extern const char* const bestTimeLeaderboardId;
+/// The text a tweet from either scene carries; it ends with the store page.
+std::string challengeTweet();
+/// A sprite of the picture; a missing file leaves an empty sprite (the engine logs it) so the layout
+/// goes on.
+engine::Sprite* pictureSprite(TextureNames::names name);
+/// A sprite of the picture tinted red: a button while it is held.
+engine::Sprite* heldPictureSprite(TextureNames::names name);
+/// Adds the background (returned) and the four border lines along the window's edges to `layer`,
+/// scaled by the window width / 720 ratio `r`.
+engine::Sprite* addBackgroundAndBorders(engine::Node* layer, engine::Size window, float r);
+}  // namespace scenery
 
 /// The play scene: the playfield with its background and border lines, the time bar and the sound
 /// button sliding in when it opens, and the game-over panel waiting beyond the left edge. The first

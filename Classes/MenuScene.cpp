@@ -23,26 +23,15 @@
 namespace Game {
 namespace {
 
-const char* const kBestTimeLeaderboardId = "Hx7RmPt2Ld9WnZe5Tq";
-
 enum ButtonTag { kPlay = 1, kMoreGames = 2, kLeaderboard = 5, kTweet = 6, kAchievements = 10 };
 
 // Width of the empty slots on the board: the pictures of their row are that wide.
 const float kTopRowSlotWidth = 180.0f;
 const float kBottomRowSlotWidth = 161.0f;
 
-// A sprite of the picture; a missing file leaves an empty sprite (the engine logs it) so the layout goes on.
-engine::Sprite* pictureSprite(TextureNames::names name) {
-    engine::Sprite* sprite = engine::Sprite::create(TextureManager::shared()->getTextureInfo(name).path);
-    return sprite != nullptr ? sprite : engine::Sprite::create();
-}
-
-engine::Sprite* tintedRed(engine::Sprite* sprite) {
-    sprite->setColor(engine::Color3B{255, 0, 0});
-    return sprite;
-}
-
 }  // namespace
+
+using scenery::pictureSprite;
 
 MenuScene::~MenuScene() = default;
 
@@ -67,34 +56,11 @@ bool MenuScene::init() {
     const float H = win.height;
     const float r = ViewSettings::shared()->getGLToModelPointsRatio();
 
-    engine::Sprite* background = pictureSprite(TextureNames::background);
-    background->setScale(r);
-    background->setPosition(W / 2, H / 2);
-    addChild(background);
-
+    engine::Sprite* background = scenery::addBackgroundAndBorders(this, win, r);
     engine::Sprite* blood = pictureSprite(TextureNames::backgroundBlood);
     blood->setAnchorPoint(engine::Vec2(1.0f, 0.5f));
     blood->setPosition(background->w() - 50, background->h() / 2);
     background->addChild(blood);
-
-    struct Line {
-        TextureNames::names picture;
-        engine::Vec2 anchor;
-        engine::Vec2 position;
-    };
-    const Line lines[] = {
-        {TextureNames::borderHorizontal, {0.5f, 1.0f}, {W / 2, H}},
-        {TextureNames::borderHorizontal, {0.5f, 0.0f}, {W / 2, 0.0f}},
-        {TextureNames::borderVertical, {0.0f, 0.5f}, {0.0f, H / 2}},
-        {TextureNames::borderVertical, {1.0f, 0.5f}, {W, H / 2}},
-    };
-    for (const Line& line : lines) {
-        engine::Sprite* sprite = pictureSprite(line.picture);
-        sprite->setScale(r);
-        sprite->setAnchorPoint(line.anchor);
-        sprite->setPosition(line.position);
-        addChild(sprite);
-    }
 
     engine::Sprite* logo = pictureSprite(TextureNames::menuLogo);
     logo->setScale(r);
@@ -146,7 +112,7 @@ bool MenuScene::init() {
     float x = boardW - 17.5f;
     engine::MenuItemSprite* moreGames =
         engine::MenuItemSprite::create(pictureSprite(TextureNames::menuMoreGames),
-                                       tintedRed(pictureSprite(TextureNames::menuMoreGames)), handler);
+                                       scenery::heldPictureSprite(TextureNames::menuMoreGames), handler);
     moreGames->setAnchorPoint(engine::Vec2(1.0f, 1.0f));
     moreGames->setPosition(x, boardH - 15);
     moreGames->setTag(kMoreGames);
@@ -155,7 +121,7 @@ bool MenuScene::init() {
     x = x - kTopRowSlotWidth - 10;
     engine::MenuItemSprite* leaderboard =
         engine::MenuItemSprite::create(pictureSprite(TextureNames::menuLeaderboard),
-                                       tintedRed(pictureSprite(TextureNames::menuLeaderboard)), handler);
+                                       scenery::heldPictureSprite(TextureNames::menuLeaderboard), handler);
     leaderboard->setAnchorPoint(engine::Vec2(1.0f, 1.0f));
     leaderboard->setPosition(x, boardH - 15);
     leaderboard->setTag(kLeaderboard);
@@ -203,10 +169,10 @@ void MenuScene::onButtonPressed(engine::Ref* sender) {
             qv::Helper::shared()->openUrl(std::string(config::publisherSearchLink));
             break;
         case kLeaderboard:
-            NativeUtils::showLeaderboard(kBestTimeLeaderboardId);
+            NativeUtils::showLeaderboard(scenery::bestTimeLeaderboardId);
             break;
         case kTweet:
-            NativeUtils::sharingTweet(("Try to beat my score on ZOLK! " + config::storePageLink).c_str());
+            NativeUtils::sharingTweet(scenery::challengeTweet().c_str());
             break;
         case kAchievements:
             NativeUtils::showAchievements();
