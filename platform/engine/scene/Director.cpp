@@ -37,8 +37,7 @@ void Director::setAnimationInterval(double seconds) {
 }
 
 void Director::runWithScene(Scene* scene) {
-    ENGINE_ASSERT(scene != nullptr,
-                  "This command can only be used to start the Director. There is already a scene present.");
+    ENGINE_ASSERT(scene != nullptr, "the scene should not be null");
     if (scene == nullptr) return;
     if (running_ != nullptr) {
         log("Director: runWithScene refused, a scene is already running");
