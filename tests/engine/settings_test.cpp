@@ -178,6 +178,23 @@ TEST_F(SettingsStoreTest, DamagedFilesAreSetAsideUnderNewNamesAndTheStoreStartsE
     EXPECT_EQ(store().getStringForKey("fresh"), "start");
 }
 
+TEST_F(SettingsStoreTest, UnreadableFileIsSetAsideAndTheStoreWorksOn) {
+    // A folder where the file should be: it opens but cannot be read.
+    reopen();
+    const fs::path path = settingsFile();
+    fs::create_directories(path / "inside");
+    writeFile(path / "inside" / "kept.txt", "kept");
+    engine::LogCapture::clear();
+    reopen();
+    EXPECT_EQ(engine::LogCapture::count("damaged"), 1);
+    const fs::path aside = path.string() + ".damaged-1";
+    EXPECT_EQ(readFile(aside / "inside" / "kept.txt"), "kept");
+    store().setStringForKey("best", "1");
+    ASSERT_TRUE(store().flush());
+    reopen();
+    EXPECT_EQ(store().getStringForKey("best"), "1");
+}
+
 TEST_F(SettingsStoreTest, FlushWithoutAFolderFailsWithALogLine) {
     store().open("");
     store().setBoolForKey("k", true);
