@@ -88,30 +88,36 @@ using Clock = std::chrono::steady_clock;
 
 double seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
 
-// One iteration is one 10 s run, timed frame by frame. Arg 0 times the playfield's update alone (the
-// engine's frame still runs, untimed, so sparks age and go as in the game); arg 1 times both.
+// One iteration is one 10 s run of `level`; `frame()` plays one frame and returns the seconds it timed.
+template <typename Frame>
+void timeRuns(benchmark::State& state, Game::Level& level, Frame frame) {
+    for (auto _ : state) {
+        level.restart();
+        level.start();
+        double elapsed = 0.0;
+        for (int i = 0; i < kFramesPerRun; ++i) elapsed += frame();
+        level.onToucheEnded(engine::Vec2(0.0f, 0.0f));
+        clearAudioRecord();
+        state.SetIterationTime(elapsed);
+    }
+}
+
+// Arg 0 times the playfield's update alone (the engine's frame still runs, untimed, so sparks age and
+// go as in the game); arg 1 times both.
 void BM_PlayfieldRun(benchmark::State& state) {
     Environment& env = environment();
     srand48(1);
     auto level = Game::Level::create(env.layer);
     const bool timeEngine = state.range(0) != 0;
     engine::Director* director = engine::Director::getInstance();
-    for (auto _ : state) {
-        level->restart();
-        level->start();
-        double elapsed = 0.0;
-        for (int frame = 0; frame < kFramesPerRun; ++frame) {
-            const Clock::time_point begin = Clock::now();
-            level->update(kFrame);
-            if (timeEngine) director->mainLoop(kFrame);
-            const Clock::time_point end = Clock::now();
-            if (!timeEngine) director->mainLoop(kFrame);
-            elapsed += seconds(begin, end);
-        }
-        level->onToucheEnded(engine::Vec2(0.0f, 0.0f));
-        clearAudioRecord();
-        state.SetIterationTime(elapsed);
-    }
+    timeRuns(state, *level, [&] {
+        const Clock::time_point begin = Clock::now();
+        level->update(kFrame);
+        if (timeEngine) director->mainLoop(kFrame);
+        const Clock::time_point end = Clock::now();
+        if (!timeEngine) director->mainLoop(kFrame);
+        return seconds(begin, end);
+    });
 }
 BENCHMARK(BM_PlayfieldRun)->Arg(0)->ArgName("withEngineFrame")->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayfieldRun)->Arg(1)->ArgName("withEngineFrame")->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -124,22 +130,15 @@ void BM_PlayfieldWorldStepAlone(benchmark::State& state) {
     auto level = Game::Level::create(env.layer);
     std::shared_ptr<b2World> world = level->getWorld().lock();
     engine::Director* director = engine::Director::getInstance();
-    for (auto _ : state) {
-        level->restart();
-        level->start();
-        double elapsed = 0.0;
-        for (int frame = 0; frame < kFramesPerRun; ++frame) {
-            const Clock::time_point begin = Clock::now();
-            world->Step(kFrame, 6, 4);
-            elapsed += seconds(begin, Clock::now());
-            level->getMarker()->update(kFrame);
-            for (const auto& blade : level->getBlades()) blade->update(kFrame);
-            director->mainLoop(kFrame);
-        }
-        level->onToucheEnded(engine::Vec2(0.0f, 0.0f));
-        clearAudioRecord();
-        state.SetIterationTime(elapsed);
-    }
+    timeRuns(state, *level, [&] {
+        const Clock::time_point begin = Clock::now();
+        world->Step(kFrame, 6, 4);
+        const double timed = seconds(begin, Clock::now());
+        level->getMarker()->update(kFrame);
+        for (const auto& blade : level->getBlades()) blade->update(kFrame);
+        director->mainLoop(kFrame);
+        return timed;
+    });
 }
 BENCHMARK(BM_PlayfieldWorldStepAlone)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
