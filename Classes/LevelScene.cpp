@@ -81,6 +81,16 @@ engine::Sprite* heldPictureSprite(TextureNames::names name) {
     return sprite;
 }
 
+engine::Scene* sceneHolding(engine::Layer* layer, const char* sceneName) {
+    engine::Scene* scene = engine::Scene::create();
+    if (layer == nullptr) {
+        engine::log("%s: the layer could not be created; the scene stays empty", sceneName);
+        return scene;
+    }
+    scene->addChild(layer);
+    return scene;
+}
+
 engine::Sprite* addBackgroundAndBorders(engine::Node* layer, engine::Size window, float r) {
     const float W = window.width;
     const float H = window.height;
@@ -116,16 +126,7 @@ using scenery::pictureSprite;
 
 LevelScene* LevelScene::create() { ENGINE_CREATE_BODY(LevelScene); }
 
-engine::Scene* LevelScene::scene() {
-    engine::Scene* scene = engine::Scene::create();
-    LevelScene* layer = LevelScene::create();
-    if (layer == nullptr) {
-        engine::log("LevelScene: the play layer could not be created; the scene stays empty");
-        return scene;
-    }
-    scene->addChild(layer);
-    return scene;
-}
+engine::Scene* LevelScene::scene() { return scenery::sceneHolding(LevelScene::create(), "LevelScene"); }
 
 bool LevelScene::init() {
     if (!Layer::init()) return false;

@@ -33,6 +33,9 @@ std::string challengeTweet();
 engine::Sprite* pictureSprite(TextureNames::names name);
 /// A sprite of the picture tinted red: a button while it is held.
 engine::Sprite* heldPictureSprite(TextureNames::names name);
+/// A new scene holding `layer`; when the layer could not be made (null) the scene stays empty and a
+/// line naming `sceneName` says so.
+engine::Scene* sceneHolding(engine::Layer* layer, const char* sceneName);
 /// Adds the background (returned) and the four border lines along the window's edges to `layer`,
 /// scaled by the window width / 720 ratio `r`.
 engine::Sprite* addBackgroundAndBorders(engine::Node* layer, engine::Size window, float r);

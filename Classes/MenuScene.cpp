@@ -8,7 +8,6 @@
 #include "Classes/SoundManager.h"
 #include "Classes/TextureManager.h"
 #include "Classes/ViewSettings.h"
-#include "engine/base/Log.h"
 #include "engine/scene/ActionEase.h"
 #include "engine/scene/ActionInstant.h"
 #include "engine/scene/ActionInterval.h"
@@ -37,16 +36,7 @@ MenuScene::~MenuScene() = default;
 
 MenuScene* MenuScene::create() { ENGINE_CREATE_BODY(MenuScene); }
 
-engine::Scene* MenuScene::scene() {
-    engine::Scene* scene = engine::Scene::create();
-    MenuScene* layer = MenuScene::create();
-    if (layer == nullptr) {
-        engine::log("MenuScene: the menu layer could not be created; the scene stays empty");
-        return scene;
-    }
-    scene->addChild(layer);
-    return scene;
-}
+engine::Scene* MenuScene::scene() { return scenery::sceneHolding(MenuScene::create(), "MenuScene"); }
 
 bool MenuScene::init() {
     if (!Layer::init()) return false;

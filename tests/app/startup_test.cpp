@@ -126,5 +126,23 @@ TEST_F(AppTest, TheDelegateHearsInterstitialsFromItsConstructionUntilItsDestruct
     Director::getInstance()->reset();
 }
 
+TEST_F(AppTest, ASceneWhoseLayerCouldNotBeMadeStaysEmptyAndSaysSo) {
+    for (const char* name : {"MenuScene", "LevelScene"}) {
+        SCOPED_TRACE(name);
+        engine::LogCapture::clear();
+        engine::Scene* empty = Game::scenery::sceneHolding(nullptr, name);
+        ASSERT_NE(empty, nullptr);
+        EXPECT_EQ(empty->getChildrenCount(), 0u);
+        EXPECT_EQ(engine::LogCapture::count(std::string(name) + ": the layer could not be created"), 1);
+    }
+
+    // A layer that was made is the scene's one child, and nothing is logged.
+    engine::LogCapture::clear();
+    engine::Scene* menu = Game::MenuScene::scene();
+    ASSERT_EQ(menu->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<Game::MenuScene*>(menu->getChildren().front()), nullptr);
+    EXPECT_EQ(engine::LogCapture::count("could not be created"), 0);
+}
+
 }  // namespace
 }  // namespace apptest
