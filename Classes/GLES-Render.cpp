@@ -16,8 +16,6 @@ engine::Color4F fill(const b2Color& color) { return {color.r * 0.5f, color.g * 0
 
 }  // namespace
 
-GLESDebugDraw::GLESDebugDraw() : mRatio(1.0f) {}
-
 GLESDebugDraw::GLESDebugDraw(float ratio) : mRatio(ratio) {}
 
 engine::Renderer* GLESDebugDraw::target() const {

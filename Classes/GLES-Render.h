@@ -11,7 +11,6 @@ class Renderer;
 /// inside a custom drawing pass of the engine's renderer (see Game::Level::debugDraw()).
 class GLESDebugDraw : public b2Draw {
 public:
-    GLESDebugDraw();
     /// `ratio`: points per metre.
     explicit GLESDebugDraw(float ratio);
 
