@@ -1,8 +1,8 @@
-# zolk_test(<target> LABEL <area> SOURCES ... [LIBS ...] [ENV VAR=value])
+# zolk_test(<target> LABEL <area> SOURCES ... [LIBS ...] [ENV VAR=value] [PROPERTIES name value ...])
 # One GoogleTest program; each test case becomes a CTest test carrying the area label.
 # ENV takes one variable: the test property cannot carry a list through test discovery.
 function(zolk_test target)
-  cmake_parse_arguments(T "" "LABEL;ENV" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "LABEL;ENV" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${target} ${T_SOURCES})
   target_link_libraries(${target} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
   if(NOT T_SOURCES MATCHES "main\\.cpp")
@@ -15,5 +15,6 @@ function(zolk_test target)
   if(T_ENV)
     list(APPEND props ENVIRONMENT "${T_ENV}")
   endif()
+  list(APPEND props ${T_PROPERTIES})
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES ${props})
 endfunction()
