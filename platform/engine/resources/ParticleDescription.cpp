@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <pugixml.hpp>
 #include <vector>
 
@@ -123,26 +124,28 @@ bool storeNumber(ParticleDescription& d, std::string_view key, const pugi::xml_n
         reason = "value of " + std::string(key) + " is not a number";
         return false;
     };
+    // A finite double beyond float's range would turn into infinity (or undefined behaviour).
+    auto floatNumber = [&](float& out) {
+        double n = 0.0;
+        if (!number(n)) return false;
+        if (std::fabs(n) > double(std::numeric_limits<float>::max())) {
+            reason = "value of " + std::string(key) + " out of range";
+            return false;
+        }
+        out = float(n);
+        return true;
+    };
     double n = 0.0;
     for (const auto& k : kFloatKeys)
         if (key == k.name) {
-            if (!number(n)) return false;
-            d.*k.member = float(n);
+            if (!floatNumber(d.*k.member)) return false;
             if (key == "emissionRate") d.hasEmissionRate = true;
             return true;
         }
     for (const auto& k : kColourKeys)
-        if (key == k.name) {
-            if (!number(n)) return false;
-            (d.*k.colour).*k.component = float(n);
-            return true;
-        }
+        if (key == k.name) return floatNumber((d.*k.colour).*k.component);
     for (const auto& k : kVectorKeys)
-        if (key == k.name) {
-            if (!number(n)) return false;
-            (d.*k.vector).*k.component = float(n);
-            return true;
-        }
+        if (key == k.name) return floatNumber((d.*k.vector).*k.component);
     struct IntKey {
         const char* name;
         int ParticleDescription::*member;
@@ -206,6 +209,8 @@ bool parseParticleDescription(std::string_view xml, ParticleDescription& out, st
         return fail(error, "unknown emitterType " + std::to_string(d.emitterType));
     if (!d.hasEmissionRate)
         d.emissionRate = d.particleLifespan > 0.0f ? float(d.maxParticles) / d.particleLifespan : 0.0f;
+    // A tiny lifespan makes the derived rate infinite.
+    if (!std::isfinite(d.emissionRate)) return fail(error, "emissionRate out of range");
     if (d.emissionRate < 0.0f) return fail(error, "negative emissionRate");
     d.texturePath = d.textureFileName;
     out = std::move(d);
