@@ -220,6 +220,102 @@ TEST_F(GlesRendererTest, SolidRectsAndUniformColourGeometry) {
     white->release();
 }
 
+// A picture with a wide transparent border around a 2 x 2 blue middle: quads shrink to the visible
+// part where the border would draw nothing, and keep their whole area where it matters.
+TEST_F(GlesRendererTest, TransparentBordersDrawNothingAndStencilsWithoutAlphaTestKeepTheirQuad) {
+    std::vector<unsigned char> rgba(8 * 8 * 4, 0);
+    for (int y = 3; y < 5; ++y)
+        for (int x = 3; x < 5; ++x) {
+            unsigned char* p = &rgba[(static_cast<std::size_t>(y) * 8 + x) * 4];
+            p[2] = 255;
+            p[3] = 255;
+        }
+    Texture2D* framed = picture(8, 8, rgba);
+    Texture2D* white = solid(255, 255, 255, 255);
+    Texture2D* clear = solid(255, 255, 255, 0);
+    Texture2D* red = solid(255, 0, 0, 255);
+
+    struct Case {
+        const char* name;
+        BlendFunc blend;
+    } cases[] = {{"over", BlendFunc::alphaNonPremultiplied()},
+                 {"additive", BlendFunc::additive()},
+                 {"premultiplied", BlendFunc::premultiplied()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        begin();
+        renderer().drawQuad(quadOf(white, Rect(0, 0, 100, 80)));
+        QuadCommand grey = quadOf(white, Rect(0, 0, 50, 80));
+        grey.color = Color4B{128, 128, 128, 255};
+        renderer().drawQuad(grey);
+        // 80 x 80 points: the blue middle covers 30..50 on both axes, flipped half way across.
+        QuadCommand shown = quadOf(framed, Rect(0, 0, 80, 80), translateScale(0, 0, 1));
+        shown.blend = c.blend;
+        renderer().drawQuad(shown);
+        renderer().drawQuad(quadOf(clear, Rect(60, 0, 40, 40)));  // nothing visible at all
+        finish();
+        EXPECT_TRUE(isColour(at(40, 40), c.blend == BlendFunc::additive() ? 128 : 0,
+                             c.blend == BlendFunc::additive() ? 128 : 0, 255));
+        EXPECT_TRUE(isColour(at(5, 5), 128, 128, 128));
+        EXPECT_TRUE(isColour(at(60, 70), 255, 255, 255));
+        EXPECT_TRUE(isColour(at(75, 20), 255, 255, 255));
+        // Linear filtering reaches one texel beyond the middle: the edge keeps its soft rim.
+        EXPECT_FALSE(isColour(at(29, 40), 128, 128, 128, 1));
+    }
+
+    // With no alpha test the stencil marks its whole quad, transparent border and all.
+    begin();
+    renderer().beginClip(1.0f);
+    renderer().drawQuad(quadOf(framed, Rect(0, 0, 80, 80)));
+    renderer().beginClipContent();
+    renderer().drawQuad(quadOf(red, Rect(0, 0, 100, 80)));
+    renderer().endClip();
+    finish();
+    EXPECT_TRUE(isColour(at(5, 5), 255, 0, 0));
+    EXPECT_TRUE(isColour(at(40, 40), 255, 0, 0));
+    EXPECT_TRUE(isColour(at(90, 40), 0, 0, 0));
+
+    // With an alpha test only the middle lets content in, and its border leaves no mark behind.
+    begin();
+    renderer().beginClip(0.5f);
+    renderer().drawQuad(quadOf(framed, Rect(0, 0, 80, 80)));
+    renderer().beginClipContent();
+    renderer().drawQuad(quadOf(red, Rect(0, 0, 100, 80)));
+    renderer().endClip();
+    renderer().beginClip(0.5f);
+    renderer().drawQuad(quadOf(white, Rect(0, 0, 20, 20)));
+    renderer().beginClipContent();
+    QuadCommand green = quadOf(white, Rect(0, 0, 100, 80));
+    green.color = Color4B{0, 255, 0, 255};
+    renderer().drawQuad(green);
+    renderer().endClip();
+    finish();
+    EXPECT_TRUE(isColour(at(40, 40), 255, 0, 0));
+    EXPECT_TRUE(isColour(at(25, 60), 0, 0, 0));
+    EXPECT_TRUE(isColour(at(10, 10), 0, 255, 0));
+    EXPECT_TRUE(isColour(at(25, 25), 0, 0, 0));
+    framed->release();
+    white->release();
+    clear->release();
+    red->release();
+}
+
+TEST_F(GlesRendererTest, UntintedAndTintedQuadsOfOnePictureShareABatch) {
+    Texture2D* white = solid(255, 255, 255, 255);
+    begin();
+    renderer().drawQuad(quadOf(white, Rect(0, 0, 20, 20)));
+    QuadCommand tinted = quadOf(white, Rect(30, 0, 20, 20));
+    tinted.color = Color4B{0, 0, 255, 255};
+    renderer().drawQuad(tinted);
+    renderer().drawQuad(quadOf(white, Rect(60, 0, 20, 20)));
+    finish();
+    EXPECT_EQ(renderer().drawCallsLastFrame(), 1);
+    EXPECT_TRUE(isColour(at(10, 10), 255, 255, 255));
+    EXPECT_TRUE(isColour(at(40, 10), 0, 0, 255));  // the tint is not lost to the untinted program
+    EXPECT_TRUE(isColour(at(70, 10), 255, 255, 255));
+    white->release();
+}
+
 TEST_F(GlesRendererTest, BatchesQuadsOfOneTextureIntoOneDrawCall) {
     Texture2D* white = solid(255, 255, 255, 255);
     Texture2D* other = solid(255, 0, 0, 255);

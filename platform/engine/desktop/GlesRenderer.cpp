@@ -38,6 +38,17 @@ void main() {
 }
 )";
 
+// Untinted pictures: the same texel without the multiply by a white vertex colour, which is a good
+// share of a software rasteriser's work per fragment.
+const char* const kUntintedFragment = R"(#version 100
+precision mediump float;
+uniform sampler2D u_texture;
+varying vec2 v_texCoord;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord);
+}
+)";
+
 // The stencil of a clipped region: what is not opaque enough must not mark it. Kept apart from the
 // plain program because a discard makes every fragment of a software rasteriser slower.
 const char* const kAlphaTestFragment = R"(#version 100
@@ -117,6 +128,7 @@ GlesRenderer::GlesRenderer(const GlesApi& api) : gl_(api) { ready_ = buildProgra
 GlesRenderer::~GlesRenderer() {
     detachFromTextureCache();
     if (textured_.id != 0) gl_.glDeleteProgram(textured_.id);
+    if (untinted_.id != 0) gl_.glDeleteProgram(untinted_.id);
     if (alphaTest_.id != 0) gl_.glDeleteProgram(alphaTest_.id);
     if (uniformColour_.id != 0) gl_.glDeleteProgram(uniformColour_.id);
 }
@@ -165,11 +177,12 @@ bool GlesRenderer::buildPrograms() {
     };
 
     textured_.id = link(kTexturedVertex, kTexturedFragment, true);
+    untinted_.id = link(kTexturedVertex, kUntintedFragment, true);
     alphaTest_.id = link(kTexturedVertex, kAlphaTestFragment, true);
     uniformColour_.id = link(kUniformColourVertex, kUniformColourFragment, false);
-    if (textured_.id == 0 || alphaTest_.id == 0 || uniformColour_.id == 0) return false;
+    if (textured_.id == 0 || untinted_.id == 0 || alphaTest_.id == 0 || uniformColour_.id == 0) return false;
 
-    for (Program* program : {&textured_, &alphaTest_}) {
+    for (Program* program : {&textured_, &untinted_, &alphaTest_}) {
         program->mvp = gl_.glGetUniformLocation(program->id, "u_MVPMatrix");
         program->alphaThreshold = gl_.glGetUniformLocation(program->id, "u_alphaThreshold");
         gl_.glUseProgram(program->id);
@@ -198,6 +211,7 @@ void GlesRenderer::attachToTextureCache() {
         g_attached->flush();
         g_attached->opaqueTextures_.erase(handle);
         g_attached->nearestTextures_.erase(handle);
+        g_attached->visibleTexels_.erase(handle);
         g_attached->gl_.glDeleteTextures(1, &handle);
     });
     TextureCache::shared().setTextureAddedCallback([this](Texture2D* texture) { upload(texture); });
@@ -215,6 +229,7 @@ void GlesRenderer::detachFromTextureCache() {
     ownedTextures().clear();
     opaqueTextures_.clear();
     nearestTextures_.clear();
+    visibleTexels_.clear();
     attached_ = false;
     if (g_attached == this) g_attached = nullptr;
 }
@@ -241,10 +256,27 @@ unsigned GlesRenderer::upload(const Texture2D* constTexture) {
     texture->setRendererHandle(name);
     ownedTextures()[name] = texture;
     const auto& pixels = texture->getPixels();
+    const int wide = texture->getPixelsWide(), high = texture->getPixelsHigh();
     bool opaque = true;
-    for (std::size_t i = 3; i < pixels.size() && opaque; i += 4) opaque = pixels[i] == 255;
+    TexelBounds visible{wide, high, 0, 0};
+    if (pixels.size() >= static_cast<std::size_t>(wide) * static_cast<std::size_t>(high) * 4) {
+        for (int y = 0; y < high; ++y)
+            for (int x = 0; x < wide; ++x) {
+                const unsigned char alpha = pixels[(static_cast<std::size_t>(y) * wide + x) * 4 + 3];
+                if (alpha != 255) opaque = false;
+                if (alpha == 0) continue;
+                visible.x0 = std::min(visible.x0, x);
+                visible.y0 = std::min(visible.y0, y);
+                visible.x1 = std::max(visible.x1, x + 1);
+                visible.y1 = std::max(visible.y1, y + 1);
+            }
+    } else {
+        opaque = false;
+        visible = TexelBounds{0, 0, wide, high};
+    }
     if (opaque) opaqueTextures_.insert(name);
     else opaqueTextures_.erase(name);
+    visibleTexels_[name] = visible;
     nearestTextures_.erase(name);
     ++uploads_;
     return name;
@@ -310,10 +342,44 @@ float GlesRenderer::currentThreshold() const {
     return threshold < 1.0f ? threshold : -1.0f;
 }
 
+bool GlesRenderer::trimToVisibleTexels(unsigned name, const QuadCommand& quad, bool premultiply, Rect& textureRect,
+                                       Rect& rect) const {
+    // Texels of alpha 0 leave the framebuffer as it is only when the colour is weighed by source alpha
+    // and the destination keeps its own; a stencil without an alpha test marks its whole quad.
+    if (clipPhase_ == ClipPhase::Stencil) {
+        if (currentThreshold() < 0.0f) return true;
+    } else {
+        const unsigned src = premultiply ? GL_SRC_ALPHA : quad.blend.src;
+        const bool keepsDestination = quad.blend.dst == GL_ONE_MINUS_SRC_ALPHA || quad.blend.dst == GL_ONE;
+        if (src != GL_SRC_ALPHA || !keepsDestination) return true;
+    }
+    const auto found = visibleTexels_.find(name);
+    if (found == visibleTexels_.end()) return true;
+    const Rect& from = quad.textureRect;
+    if (from.size.width <= 0.0f || from.size.height <= 0.0f) return true;
+    // One texel of margin: linear filtering reaches that far into the transparent border.
+    const TexelBounds& v = found->second;
+    const float x0 = std::max(from.getMinX(), float(v.x0 - 1)), x1 = std::min(from.getMaxX(), float(v.x1 + 1));
+    const float y0 = std::max(from.getMinY(), float(v.y0 - 1)), y1 = std::min(from.getMaxY(), float(v.y1 + 1));
+    if (x1 <= x0 || y1 <= y0) return false;
+    if (x0 == from.getMinX() && x1 == from.getMaxX() && y0 == from.getMinY() && y1 == from.getMaxY()) return true;
+    const float sx = quad.rect.size.width / from.size.width, sy = quad.rect.size.height / from.size.height;
+    textureRect = Rect(x0, y0, x1 - x0, y1 - y0);
+    // Texture rows run top down, the quad's y up.
+    const float top = quad.rect.getMaxY();
+    rect = Rect(quad.rect.getMinX() + (x0 - from.getMinX()) * sx, top - (y1 - from.getMinY()) * sy, (x1 - x0) * sx,
+                (y1 - y0) * sy);
+    return true;
+}
+
 void GlesRenderer::drawQuad(const QuadCommand& quad) {
     if (quad.texture == nullptr) return;
     const unsigned name = upload(quad.texture);
     const bool premultiply = !quad.texture->hasPremultipliedAlpha() && quad.blend.src == GL_ONE;
+    // Fragments that only sample transparent texels change nothing: a software rasteriser pays for
+    // each, so the quad shrinks to the picture's visible part.
+    Rect textureRect = quad.textureRect, rect = quad.rect;
+    if (!trimToVisibleTexels(name, quad, premultiply, textureRect, rect)) return;
     // An opaque picture at full opacity under an "over" blend covers what is below: blending would
     // only read the framebuffer back for nothing.
     const bool over = quad.blend.dst == GL_ONE_MINUS_SRC_ALPHA && (quad.blend.src == GL_ONE || quad.blend.src == GL_SRC_ALPHA);
@@ -323,9 +389,8 @@ void GlesRenderer::drawQuad(const QuadCommand& quad) {
     const AffineTransform& t = quad.transform;
     const auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
     const bool pixelExact = t.a == 1.0f && t.d == 1.0f && t.b == 0.0f && t.c == 0.0f &&
-                            quad.rect.size.width == quad.textureRect.size.width &&
-                            quad.rect.size.height == quad.textureRect.size.height && whole(t.tx + quad.rect.origin.x) &&
-                            whole(t.ty + quad.rect.origin.y) && viewportMatchesPoints();
+                            rect.size.width == textureRect.size.width && rect.size.height == textureRect.size.height &&
+                            whole(t.tx + rect.origin.x) && whole(t.ty + rect.origin.y) && viewportMatchesPoints();
     if (!batch_.empty() && (name != batchTexture_ || !(quad.blend == batchBlend_) || premultiply != batchPremultiply_ ||
                             opaque != batchOpaque_ || pixelExact != batchNearest_ || batch_.size() + 4 > kMaxBatchVertices))
         flush();
@@ -334,16 +399,18 @@ void GlesRenderer::drawQuad(const QuadCommand& quad) {
     batchBlend_ = quad.blend;
     batchPremultiply_ = premultiply;
     batchOpaque_ = opaque;
+    const Color4B& c = quad.color;
+    const bool white = c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+    batchUntinted_ = (batch_.empty() || batchUntinted_) && white;
 
     const float texWidth = static_cast<float>(quad.texture->getPixelsWide());
     const float texHeight = static_cast<float>(quad.texture->getPixelsHigh());
-    const float u0 = quad.textureRect.origin.x / texWidth;
-    const float u1 = (quad.textureRect.origin.x + quad.textureRect.size.width) / texWidth;
-    const float vTop = quad.textureRect.origin.y / texHeight;
-    const float vBottom = (quad.textureRect.origin.y + quad.textureRect.size.height) / texHeight;
-    const float x0 = quad.rect.getMinX(), x1 = quad.rect.getMaxX();
-    const float y0 = quad.rect.getMinY(), y1 = quad.rect.getMaxY();
-    const Color4B& c = quad.color;
+    const float u0 = textureRect.origin.x / texWidth;
+    const float u1 = (textureRect.origin.x + textureRect.size.width) / texWidth;
+    const float vTop = textureRect.origin.y / texHeight;
+    const float vBottom = (textureRect.origin.y + textureRect.size.height) / texHeight;
+    const float x0 = rect.getMinX(), x1 = rect.getMaxX();
+    const float y0 = rect.getMinY(), y1 = rect.getMaxY();
     const auto corner = [&](float x, float y, float u, float v) {
         const Vec2 p = quad.transform.apply(Vec2(x, y));
         batch_.push_back(Vertex{p.x, p.y, u, v, c.r, c.g, c.b, c.a});
@@ -372,7 +439,7 @@ void GlesRenderer::flush() {
     const std::size_t quads = batch_.size() / 4;
     ensureIndices(quads);
     const float threshold = currentThreshold();
-    const Program& program = threshold >= 0.0f ? alphaTest_ : textured_;
+    const Program& program = threshold >= 0.0f ? alphaTest_ : batchUntinted_ ? untinted_ : textured_;
     gl_.glUseProgram(program.id);
     gl_.glUniformMatrix4fv(program.mvp, 1, GL_FALSE, projection_.m);
     if (threshold >= 0.0f) gl_.glUniform1f(program.alphaThreshold, threshold);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -65,8 +66,16 @@ private:
         int pointSize = -1;
     };
     enum class ClipPhase { None, Stencil, Content };
+    /// Texels [x0, x1) x [y0, y1) (rows top down) hold every pixel of a picture whose alpha is not 0.
+    struct TexelBounds {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
 
     bool buildPrograms();
+    /// Shrinks a quad to its picture's visible texels where the rest would draw nothing; false when
+    /// nothing of it would show.
+    bool trimToVisibleTexels(unsigned name, const QuadCommand& quad, bool premultiply, Rect& textureRect,
+                             Rect& rect) const;
     void applyClipState();
     void unmarkInnermostClip();
     void ensureIndices(std::size_t quads);
@@ -80,6 +89,7 @@ private:
     GlesApi gl_;
     bool ready_ = false;
     Program textured_;
+    Program untinted_;
     Program alphaTest_;
     Program uniformColour_;
     Mat4 projection_;
@@ -95,9 +105,11 @@ private:
     bool batchPremultiply_ = false;
     bool batchOpaque_ = false;
     bool batchNearest_ = false;
+    bool batchUntinted_ = false;  // every quad of the batch is tinted white at full opacity
     std::set<unsigned> nearestTextures_;  // textures whose filter is now GL_NEAREST
     bool blendEnabled_ = true;
     std::set<unsigned> opaqueTextures_;
+    std::map<unsigned, TexelBounds> visibleTexels_;
     unsigned boundBlend_[4] = {0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu};
 
     // Clip regions: thresholds of the open levels; the innermost is drawing its stencil or its content.
