@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "Classes/Level.h"
+#include "Classes/LevelScene.h"
 #include "Classes/SoundManager.h"
 #include "Classes/TextureManager.h"
 #include "Classes/ViewSettings.h"
@@ -70,18 +71,6 @@ void addFixture(b2Body* body, const b2Shape& shape, std::uint16_t category, std:
     body->CreateFixture(&fixture);
 }
 
-// A sprite of a picture of the table. A picture that fails to load leaves an empty sprite of the
-// table's size, so the blade or marker keeps its body size and the run stays playable.
-engine::Sprite* makeSprite(TextureNames::names id) {
-    const TextureInfo info = TextureManager::shared()->getTextureInfo(id);
-    engine::Sprite* sprite = engine::Sprite::create(info.path);
-    if (sprite != nullptr) return sprite;
-    engine::log("Entities: picture %s did not load; using an empty sprite of its size", info.path.c_str());
-    sprite = engine::Sprite::create();
-    if (sprite != nullptr) sprite->setContentSize(info.rect.size);
-    return sprite;
-}
-
 engine::Vec2 toPoints(const b2Vec2& metres) {
     auto view = ViewSettings::shared();
     return engine::Vec2(view->meterToPoint(metres.x), view->meterToPoint(metres.y));
@@ -106,7 +95,8 @@ engine::Animation* animationOf(std::initializer_list<TextureNames::names> frames
     engine::Animation* animation = engine::Animation::create();
     if (animation == nullptr) return nullptr;
     auto textures = TextureManager::shared();
-    for (TextureNames::names id : frames) animation->addSpriteFrameWithFile(textures->getTextureInfo(id).path);
+    // Through the cache, which names a bad file once; a frame that does not load is left out.
+    for (TextureNames::names id : frames) animation->addSpriteFrameWithTexture(textures->getTexture(id));
     animation->setDelayPerUnit(delayPerFrame);
     return animation;
 }
@@ -180,10 +170,10 @@ Saw::Saw(std::weak_ptr<Level> levelValue, unsigned int kindValue)
     auto owner = level.lock();
     const SawLook look = lookOf(kind);
 
-    sprite = makeSprite(look.root);
-    engine::Sprite* bodySprite = makeSprite(look.body);
-    engine::Sprite* stencil = makeSprite(look.body);
-    engine::Sprite* overlay = makeSprite(look.overlay);
+    sprite = scenery::pictureSprite(look.root);
+    engine::Sprite* bodySprite = scenery::pictureSprite(look.body);
+    engine::Sprite* stencil = scenery::pictureSprite(look.body);
+    engine::Sprite* overlay = scenery::pictureSprite(look.overlay);
     if (sprite != nullptr) owner->getNode()->addChild(sprite, kBladeZ);
     if (sprite != nullptr && bodySprite != nullptr) {
         const engine::Size rootSize = sprite->getContentSize();
@@ -314,7 +304,7 @@ void Saw::bloodEffects(const ContactingEntity& contact) {
     if (parent == nullptr) return;
     const engine::Vec2 at = toPoints(contact.manifold.points[0]);
 
-    if (engine::Sprite* splatter = makeSprite(TextureNames::bloodSplatter1)) {
+    if (engine::Sprite* splatter = scenery::pictureSprite(TextureNames::bloodSplatter1)) {
         splatter->setPosition(at);
         parent->addChild(splatter, kSplatterZ);
         engine::Animation* frames = animationOf({TextureNames::bloodSplatter1, TextureNames::bloodSplatter2,
@@ -326,7 +316,7 @@ void Saw::bloodEffects(const ContactingEntity& contact) {
 
     const bool markA = unitDraw() > 0.5f;
     const float markRotation = static_cast<float>(lrand48() % 360);
-    engine::Sprite* mark = makeSprite(markA ? TextureNames::bloodMarkA1 : TextureNames::bloodMarkB1);
+    engine::Sprite* mark = scenery::pictureSprite(markA ? TextureNames::bloodMarkA1 : TextureNames::bloodMarkB1);
     if (mark != nullptr) {
         mark->setPosition(at);
         mark->setRotation(markRotation);
@@ -354,7 +344,7 @@ void Saw::bloodEffects(const ContactingEntity& contact) {
     offset *= (sprite != nullptr ? sprite->getContentSize().width : 0.0f) / 2.0f;
     static const TextureNames::names dropPictures[3] = {TextureNames::bloodSplatter1, TextureNames::bloodSplatter2,
                                                         TextureNames::bloodSplatter5};
-    engine::Sprite* drop = makeSprite(dropPictures[lrand48() % 3]);
+    engine::Sprite* drop = scenery::pictureSprite(dropPictures[lrand48() % 3]);
     if (drop != nullptr && clipper != nullptr) {
         drop->setScale(1.2f);
         drop->setPosition(offset.x, offset.y);
@@ -369,7 +359,7 @@ void Saw::bloodEffects(const ContactingEntity& contact) {
 
 Marker::Marker(std::weak_ptr<Level> levelValue) : Entity(EntityTypes::marker, std::move(levelValue)) {
     auto owner = level.lock();
-    sprite = makeSprite(TextureNames::marker);
+    sprite = scenery::pictureSprite(TextureNames::marker);
     if (sprite != nullptr) owner->getNode()->addChild(sprite, kMarkerZ);
 
     body = createBody(*owner, this, b2_dynamicBody, b2Vec2(5.0f, 5.0f));

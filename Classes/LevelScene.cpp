@@ -1,6 +1,8 @@
 #include "Classes/LevelScene.h"
 
 #include <cstdint>
+#include <memory>
+#include <set>
 #include <string>
 
 #include "Classes/GameConfig.h"
@@ -60,6 +62,21 @@ void setText(engine::LabelBMFont* label, const std::string& text) {
     if (label != nullptr) label->setString(text);
 }
 
+// Once per picture and picture table: a stand-in is made at every use (each blood drop), and the
+// cache has already named the file.
+void reportStandIn(TextureNames::names name, engine::Size size) {
+    static std::weak_ptr<TextureManager> table;
+    static std::set<int> reported;
+    const std::shared_ptr<TextureManager> current = TextureManager::shared();
+    if (table.lock() != current) {
+        table = current;
+        reported.clear();
+    }
+    if (!reported.insert(name).second) return;
+    engine::log("Scenes: picture %d did not load; an empty %gx%g sprite stands in", static_cast<int>(name),
+                size.width, size.height);
+}
+
 void openMoreGames() { qv::Helper::shared()->openUrl(std::string(config::publisherSearchLink)); }
 
 }  // namespace
@@ -71,8 +88,14 @@ const char* const bestTimeLeaderboardId = "Hx7RmPt2Ld9WnZe5Tq";
 std::string challengeTweet() { return "Try to beat my score on ZOLK! " + config::storePageLink; }
 
 engine::Sprite* pictureSprite(TextureNames::names name) {
-    engine::Sprite* sprite = engine::Sprite::create(TextureManager::shared()->getTextureInfo(name).path);
-    return sprite != nullptr ? sprite : engine::Sprite::create();
+    auto textures = TextureManager::shared();
+    // Through the cache, which names a bad file itself.
+    if (engine::Sprite* sprite = engine::Sprite::createWithTexture(textures->getTexture(name))) return sprite;
+    const engine::Size size = textures->getRect(name).size;
+    reportStandIn(name, size);
+    engine::Sprite* sprite = engine::Sprite::create();
+    if (sprite != nullptr) sprite->setContentSize(size);
+    return sprite;
 }
 
 engine::Sprite* heldPictureSprite(TextureNames::names name) {

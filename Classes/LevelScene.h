@@ -28,8 +28,9 @@ namespace scenery {
 extern const char* const bestTimeLeaderboardId;
 /// The text a tweet from either scene carries; it ends with the store page.
 std::string challengeTweet();
-/// A sprite of the picture; a missing file leaves an empty sprite (the engine logs it) so the layout
-/// goes on.
+/// A sprite of the picture (autoreleased). A picture that does not load leaves an empty sprite of the
+/// picture table's size, so layout, touch areas and body sizes stay as designed; one line per picture
+/// and table says so.
 engine::Sprite* pictureSprite(TextureNames::names name);
 /// A sprite of the picture tinted red: a button while it is held.
 engine::Sprite* heldPictureSprite(TextureNames::names name);
