@@ -137,6 +137,13 @@ void BM_BareClearAndSwap(benchmark::State& state) {
         return;
     }
     engine::GlesRenderer& renderer = game.view->renderer();
+    // The first frames after the game stops wait for its last scene and set up the clear: not timed.
+    for (int i = 0; i < 3; ++i) {
+        renderer.beginFrame(engine::Size(kWidth, kHeight));
+        renderer.endFrame();
+        game.view->swapBuffers();
+        game.view->gl().glFinish();
+    }
     for (auto _ : state) {
         renderer.beginFrame(engine::Size(kWidth, kHeight));
         renderer.endFrame();
