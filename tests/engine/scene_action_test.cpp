@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "engine/scene/ActionEase.h"
@@ -261,6 +262,107 @@ TEST_F(Actions, AnimateShowsEachFrameForItsDelay) {
     // The removal follows in the frame the animation ends.
     EXPECT_EQ(sprite->getParent(), nullptr);
     sprite->release();
+}
+
+// ---- Stopping and starting actions while a frame steps them ----
+
+// Counts its steps and never ends.
+struct CountingAction : Action {
+    explicit CountingAction(int* steps) : steps(steps) {}
+    void step(float) override { ++*steps; }
+    bool isDone() const override { return false; }
+    int* steps;
+};
+
+Action* counting(int* steps) {
+    auto* action = new CountingAction(steps);
+    action->autorelease();
+    return action;
+}
+
+TEST_F(Actions, ActionStoppedDuringAFrameNeverRunsAfterwards) {
+    const int tag = 7;
+    const struct {
+        const char* name;
+        std::function<void(Node*, Action*)> stop;
+    } ways[] = {
+        {"stopAllActions", [](Node* n, Action*) { n->stopAllActions(); }},
+        {"stopAction", [](Node* n, Action* a) { n->stopAction(a); }},
+        {"stopActionByTag", [](Node* n, Action*) { n->stopActionByTag(tag); }},
+        {"removed with cleanup and freed", [](Node* n, Action*) { n->removeFromParentAndCleanup(true); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        // One victim's action comes before the call in the manager's order, one after it.
+        Node* before = runningNode();
+        int beforeSteps = 0;
+        Action* beforeAction = before->runAction(counting(&beforeSteps));
+        beforeAction->setTag(tag);
+        Node* killer = runningNode();
+        Node* after = runningNode();
+        int afterSteps = 0;
+        Action* afterAction = counting(&afterSteps);
+        afterAction->setTag(tag);
+        killer->runAction(CallFunc::create([&] {
+            way.stop(before, beforeAction);
+            way.stop(after, afterAction);
+        }));
+        after->runAction(afterAction);
+        frames(1);
+        EXPECT_EQ(beforeSteps, 1);
+        EXPECT_EQ(afterSteps, 0);
+        frames(3);
+        EXPECT_EQ(beforeSteps, 1);
+        EXPECT_EQ(afterSteps, 0);
+        EXPECT_EQ(killer->getNumberOfRunningActions(), 0u);
+    }
+}
+
+TEST_F(Actions, ActionStartedDuringAFrameBeginsWithTheNext) {
+    Node* node = runningNode();
+    int fresh = 0;
+    int restarted = 0;
+    Action* again = counting(&restarted);
+    node->runAction(CallFunc::create([&] {
+        node->runAction(counting(&fresh));
+        // Stopped and started again in the same frame: it starts over, next frame.
+        node->stopAction(again);
+        node->runAction(again);
+    }));
+    node->runAction(again);
+    frames(1);
+    EXPECT_EQ(fresh, 0);
+    EXPECT_EQ(restarted, 0);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 2u);
+    frames(2);
+    EXPECT_EQ(fresh, 2);
+    EXPECT_EQ(restarted, 2);
+}
+
+// Many actions, a third of them stopped mid-frame from the middle of the order: every other action
+// keeps one step a frame, with none skipped or stepped twice as the stopped ones are swept out.
+TEST_F(Actions, StoppingManyMidFrameLeavesTheOthersInStep) {
+    constexpr int kNodes = 300;
+    constexpr int kKillerAt = 150;
+    std::vector<Node*> nodes;
+    std::vector<int> steps(kNodes, 0);
+    Node* killer = runningNode();
+    for (int i = 0; i < kNodes; ++i) {
+        if (i == kKillerAt)
+            killer->runAction(Sequence::create({DelayTime::create(2.5f / 60), CallFunc::create([&] {
+                                                    for (int k = 0; k < kNodes; k += 3)
+                                                        nodes[std::size_t(k)]->stopAllActions();
+                                                })}));
+        nodes.push_back(runningNode());
+        nodes.back()->runAction(counting(&steps[std::size_t(i)]));
+    }
+    frames(10);
+    for (int i = 0; i < kNodes; ++i) {
+        // The call runs in frame 3, between the actions before it and those after.
+        const int expected = i % 3 != 0 ? 10 : i < kKillerAt ? 3 : 2;
+        EXPECT_EQ(steps[std::size_t(i)], expected) << "node " << i;
+    }
+    EXPECT_EQ(killer->getNumberOfRunningActions(), 0u);
 }
 
 }  // namespace

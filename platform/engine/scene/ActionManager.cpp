@@ -19,66 +19,73 @@ void ActionManager::addAction(Action* action, Node* target) {
 
 void ActionManager::detach(std::size_t index) {
     Action* action = actions_[index];
-    actions_.erase(actions_.begin() + std::ptrdiff_t(index));
+    if (updating_ > 0) {
+        actions_[index] = nullptr;
+        removedWhileUpdating_ = true;
+    } else {
+        actions_.erase(actions_.begin() + std::ptrdiff_t(index));
+    }
     action->stop();
     action->release();
 }
 
 void ActionManager::removeAction(Action* action) {
+    if (action == nullptr) return;  // would match a slot emptied during the update
     auto it = std::find(actions_.begin(), actions_.end(), action);
     if (it != actions_.end()) detach(std::size_t(it - actions_.begin()));
 }
 
 void ActionManager::removeActionByTag(int tag, const Node* target) {
     for (std::size_t i = 0; i < actions_.size(); ++i)
-        if (actions_[i]->getTarget() == target && actions_[i]->getTag() == tag) {
+        if (actions_[i] != nullptr && actions_[i]->getTarget() == target && actions_[i]->getTag() == tag) {
             detach(i);
             return;
         }
 }
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
+    // From the back, re-checking the size: an action's stop may remove others.
     for (std::size_t i = actions_.size(); i-- > 0;)
-        if (i < actions_.size() && actions_[i]->getTarget() == target) detach(i);
+        if (i < actions_.size() && actions_[i] != nullptr && actions_[i]->getTarget() == target) detach(i);
 }
 
 void ActionManager::removeAllActions() {
-    while (!actions_.empty()) detach(actions_.size() - 1);
+    for (std::size_t i = actions_.size(); i-- > 0;)
+        if (i < actions_.size() && actions_[i] != nullptr) detach(i);
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     for (Action* action : actions_)
-        if (action->getTarget() == target && action->getTag() == tag) return action;
+        if (action != nullptr && action->getTarget() == target && action->getTag() == tag) return action;
     return nullptr;
 }
 
 std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
-    return std::size_t(std::count_if(actions_.begin(), actions_.end(),
-                                     [target](const Action* a) { return a->getTarget() == target; }));
+    return std::size_t(std::count_if(actions_.begin(), actions_.end(), [target](const Action* a) {
+        return a != nullptr && a->getTarget() == target;
+    }));
 }
 
 void ActionManager::update(float dt) {
-    // Snapshot, each action and target retained: a step may run game code that stops actions or frees
-    // nodes (a call-function, a remove-self).
-    std::vector<Action*> snapshot = actions_;
-    std::vector<Node*> targets;
-    targets.reserve(snapshot.size());
-    for (Action* action : snapshot) {
-        action->retain();
+    ++updating_;
+    // Actions added during this step sit past `count` and start with the next one.
+    const std::size_t count = actions_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Action* action = actions_[i];
+        if (action == nullptr) continue;  // removed earlier in this step
         Node* target = action->getTarget();
-        if (target != nullptr) target->retain();
-        targets.push_back(target);
-    }
-    for (std::size_t i = 0; i < snapshot.size(); ++i) {
-        Action* action = snapshot[i];
-        auto live = [&] { return std::find(actions_.begin(), actions_.end(), action) != actions_.end(); };
-        if (!live() || targets[i] == nullptr || !targets[i]->isRunning()) continue;
+        if (target == nullptr || !target->isRunning()) continue;
+        // Held across the step: it may run game code that stops this action or frees its node.
+        action->retain();
+        target->retain();
         action->step(dt);
-        if (action->isDone()) removeAction(action);
+        if (actions_[i] == action && action->isDone()) detach(i);
+        target->release();
+        action->release();
     }
-    for (std::size_t i = 0; i < snapshot.size(); ++i) {
-        if (targets[i] != nullptr) targets[i]->release();
-        snapshot[i]->release();
+    if (--updating_ == 0 && removedWhileUpdating_) {
+        std::erase(actions_, nullptr);
+        removedWhileUpdating_ = false;
     }
 }
 

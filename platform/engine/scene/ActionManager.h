@@ -32,7 +32,11 @@ public:
 
 private:
     void detach(std::size_t index);
+    // In order of arrival. During update() a removed action leaves a null in its place, so indices
+    // stay put while the step runs; the nulls are swept once at its end.
     std::vector<Action*> actions_;
+    int updating_ = 0;  // depth: an action's game code may step the manager again
+    bool removedWhileUpdating_ = false;
 };
 
 }  // namespace engine
