@@ -192,6 +192,34 @@ TEST_F(SdlMixerTest, AudioEngineIdsReachTheMixer) {
     audio.setBackend(nullptr);  // closes the mixer
 }
 
+// Through the engine, as the game plays: a file that will not decode is logged once as an effect and
+// once as music, by the mixer with its reason, however often it is asked for; mended, it plays.
+TEST_F(SdlMixerTest, BadFileIsLoggedOnceThroughTheEngineAndPlaysOnceMended) {
+    const std::string file = folder_->file("mended.ogg");
+    std::ofstream(file, std::ios::trunc) << "not a sound yet";
+    auto& audio = engine::AudioEngine::shared();
+    auto* backend = backend_.get();
+    audio.setBackend(std::move(backend_));
+    engine::LogCapture::clear();
+    audio.preloadEffect(file);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(audio.playEffect(file), 0u);
+    audio.preloadBackgroundMusic(file);
+    for (int i = 0; i < 3; ++i) audio.playBackgroundMusic(file, true);
+    EXPECT_EQ(engine::LogCapture::count("mended.ogg"), 2)
+        << ::testing::PrintToString(engine::LogCapture::lines());
+    EXPECT_EQ(engine::LogCapture::count("audio: cannot load the effect " + file), 1);
+    EXPECT_EQ(engine::LogCapture::count("audio: cannot load the music " + file), 1);
+
+    ASSERT_TRUE(zolktest::writeSineOgg(file, 330.0, 0.25));
+    const unsigned id = audio.playEffect(file);
+    EXPECT_NE(id, 0u);
+    EXPECT_TRUE(backend->isEffectActive(id));
+    audio.playBackgroundMusic(file, true);
+    EXPECT_TRUE(backend->isMusicPlaying());
+    EXPECT_EQ(engine::LogCapture::count("mended.ogg"), 2);
+    audio.setBackend(nullptr);  // closes the mixer
+}
+
 TEST(SdlMixerFallback, NoSoundDeviceFallsBackToTheDummyDriver) {
     const char* before = std::getenv("SDL_AUDIODRIVER");
     const std::string saved = before != nullptr ? before : "";

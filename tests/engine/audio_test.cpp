@@ -200,6 +200,86 @@ TEST_F(AudioTest, BackendFailureGivesIdZeroAndALogLine) {
     EXPECT_EQ(engine::LogCapture::count("AudioEngine: playEffect: cannot play"), 1);
 }
 
+// A backend that will not load one file, as an effect or as music.
+struct RefusingBackend : engine::RecordingAudioBackend {
+    explicit RefusingBackend(std::string file) : refused(std::move(file)) {}
+    bool preloadEffect(const std::string& p) override {
+        return p != refused && RecordingAudioBackend::preloadEffect(p);
+    }
+    bool playEffect(unsigned id, const std::string& p, bool loop, float pitch, float pan,
+                    float gain) override {
+        return p != refused && RecordingAudioBackend::playEffect(id, p, loop, pitch, pan, gain);
+    }
+    bool preloadMusic(const std::string& p) override {
+        return p != refused && RecordingAudioBackend::preloadMusic(p);
+    }
+    bool playMusic(const std::string& p, bool loop) override {
+        return p != refused && RecordingAudioBackend::playMusic(p, loop);
+    }
+    std::string refused;
+};
+
+// The game plays a sound at every wall touch: a bad file is tried each time but logged once as an
+// effect and once as music, until it plays or the backend is replaced.
+TEST_F(AudioTest, EachBadSoundIsLoggedOnceUntilItPlays) {
+    const std::string spin = "sound/effects/circular.ogg";
+    const std::string missing = "sound/effects/misc/error.ogg";
+    auto owned = std::make_unique<RefusingBackend>(full(spin));
+    RefusingBackend* backend = owned.get();
+    audio().setBackend(std::move(owned));
+    engine::LogCapture::clear();
+    audio().preloadEffect(spin);
+    audio().preloadEffect(missing);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(audio().playEffect(spin), 0u);
+        EXPECT_EQ(audio().playEffect(missing), 0u);
+    }
+    audio().preloadBackgroundMusic(spin);
+    for (int i = 0; i < 3; ++i) audio().playBackgroundMusic(spin, true);
+    EXPECT_EQ(engine::LogCapture::count("circular.ogg"), 2)
+        << ::testing::PrintToString(engine::LogCapture::lines());
+    EXPECT_EQ(engine::LogCapture::count("AudioEngine: preloadEffect: cannot load " + full(spin)), 1);
+    EXPECT_EQ(engine::LogCapture::count("AudioEngine: preloadBackgroundMusic: cannot load " + full(spin)), 1);
+    EXPECT_EQ(engine::LogCapture::count("error.ogg"), 1);
+
+    // It plays at last, then fails again: that is news again.
+    backend->refused.clear();
+    EXPECT_NE(audio().playEffect(spin), 0u);
+    backend->refused = full(spin);
+    EXPECT_EQ(audio().playEffect(spin), 0u);
+    EXPECT_EQ(audio().playEffect(spin), 0u);
+    EXPECT_EQ(engine::LogCapture::count("AudioEngine: playEffect: cannot play " + full(spin)), 1);
+    // The missing file appears, and plays.
+    fs::create_directories((root_ / "assets" / missing).parent_path());
+    std::ofstream(root_ / "assets" / missing, std::ios::binary) << "OggS";
+    EXPECT_NE(audio().playEffect(missing), 0u);
+    EXPECT_EQ(engine::LogCapture::count("error.ogg"), 1);
+
+    // A new backend starts with no record.
+    audio().setBackend(std::make_unique<RefusingBackend>(full(spin)));
+    engine::LogCapture::clear();
+    EXPECT_EQ(audio().playEffect(spin), 0u);
+    EXPECT_EQ(audio().playEffect(spin), 0u);
+    EXPECT_EQ(engine::LogCapture::count("circular.ogg"), 1);
+}
+
+// The desktop mixer logs why a file will not load, with its own reason: the engine adds no second line.
+TEST_F(AudioTest, BackendThatLogsItsOwnFailuresGetsNoEngineLine) {
+    struct SelfLogging : RefusingBackend {
+        using RefusingBackend::RefusingBackend;
+        bool logsOwnFailures() const override { return true; }
+    };
+    audio().setBackend(std::make_unique<SelfLogging>(full("sound/effects/circular.ogg")));
+    engine::LogCapture::clear();
+    audio().preloadEffect("sound/effects/circular.ogg");
+    EXPECT_EQ(audio().playEffect("sound/effects/circular.ogg"), 0u);
+    audio().playBackgroundMusic("sound/effects/circular.ogg");
+    EXPECT_EQ(engine::LogCapture::count("circular.ogg"), 0);
+    // A file that is not there never reaches the backend, so the engine still says so.
+    EXPECT_EQ(audio().playEffect("absent.ogg"), 0u);
+    EXPECT_EQ(engine::LogCapture::count("AudioEngine: playEffect: no sound file absent.ogg"), 1);
+}
+
 TEST_F(AudioTest, AnotherThreadCanPauseAndResumeWhileTheMainThreadPlays) {
     std::thread javaThread([] {
         for (int i = 0; i < 200; ++i) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ protected:
         engine::TextureCache::shared().setTextureAddedCallback(nullptr);
         engine::TextureCache::shared().removeAllTextures();
         engine::FontCache::shared().clear();
+        engine::clearParticleDescriptionFailures();
         engine::LogCapture::clear();
     }
     void TearDown() override {
@@ -403,6 +405,111 @@ TEST_F(ResourcesTest, BrokenParticleDescriptionsAreLoggedOnceAndYieldFalse) {
     engine::ParticleDescription d;
     EXPECT_FALSE(engine::loadParticleDescription("", d));
     EXPECT_EQ(engine::LogCapture::count("ParticleDescription: cannot read"), 1);
+}
+
+// ---- Bad files across calls ----
+
+// The game asks for a file again at every use (a wall touch makes sparks): a bad one is tried again each
+// time but logged once, until it loads or its cache is cleared.
+TEST_F(ResourcesTest, EachBadFileIsLoggedOnceUntilItLoadsOrTheCacheIsCleared) {
+    const std::string fontText =
+        "common lineHeight=10 base=8 scaleW=8 scaleH=8 pages=1\npage id=0 file=\"f.png\"\n";
+    const std::string plistText =
+        "<plist version=\"1.0\"><dict><key>maxParticles</key><integer>3</integer></dict></plist>";
+    const struct {
+        const char* kind;
+        std::string name;
+        std::function<void()> writeGood;
+        std::function<bool(const std::string&)> load;
+        std::function<void()> clear;
+    } loaders[] = {
+        {"picture", "textures/p.png", [this] { writePicture("textures/p.png", 4, 4); },
+         [](const std::string& n) { return engine::TextureCache::shared().addImage(n) != nullptr; },
+         [] { engine::TextureCache::shared().removeAllTextures(); }},
+        {"font", "fonts/f.fnt", [&] { writeAsset("fonts/f.fnt", fontText); },
+         [](const std::string& n) { return engine::FontCache::shared().get(n) != nullptr; },
+         [] { engine::FontCache::shared().clear(); }},
+        {"particle description", "particles/p.plist", [&] { writeAsset("particles/p.plist", plistText); },
+         [](const std::string& n) {
+             engine::ParticleDescription d;
+             return engine::loadParticleDescription(n, d);
+         },
+         [] { engine::clearParticleDescriptionFailures(); }},
+    };
+    for (const auto& l : loaders) {
+        SCOPED_TRACE(l.kind);
+        const auto lines = [&] { return engine::LogCapture::count(l.name); };
+        engine::LogCapture::clear();
+        for (int i = 0; i < 4; ++i) EXPECT_FALSE(l.load(l.name)) << "missing";
+        EXPECT_EQ(lines(), 1);
+        writeAsset(l.name, "broken \x01\x02 <");
+        for (int i = 0; i < 4; ++i) EXPECT_FALSE(l.load(l.name)) << "broken";
+        EXPECT_EQ(lines(), 1) << "the same path, broken another way";
+
+        l.writeGood();
+        EXPECT_TRUE(l.load(l.name)) << "mended, it is read again";
+        EXPECT_EQ(lines(), 1);
+
+        // A cleared cache forgets: the file read afresh and broken again is logged again, once.
+        l.clear();
+        writeAsset(l.name, "broken again");
+        EXPECT_FALSE(l.load(l.name));
+        EXPECT_FALSE(l.load(l.name));
+        EXPECT_EQ(lines(), 2) << ::testing::PrintToString(engine::LogCapture::lines());
+        l.clear();
+    }
+}
+
+// Only the description reader has no cache to clear: a file that loads is forgotten, so breaking it
+// later is news again.
+TEST_F(ResourcesTest, DescriptionThatLoadedAndBrokeAgainIsLoggedAgain) {
+    engine::ParticleDescription d;
+    writeAsset("particles/p.plist", "not xml");
+    EXPECT_FALSE(engine::loadParticleDescription("particles/p.plist", d));
+    writeAsset("particles/p.plist", plist("<key>maxParticles</key><integer>5</integer>"));
+    EXPECT_TRUE(engine::loadParticleDescription("particles/p.plist", d));
+    writeAsset("particles/p.plist", "not xml either");
+    EXPECT_FALSE(engine::loadParticleDescription("particles/p.plist", d));
+    EXPECT_FALSE(engine::loadParticleDescription("particles/p.plist", d));
+    EXPECT_EQ(engine::LogCapture::count("particles/p.plist is not a particle description"), 2);
+}
+
+// Fonts are kept by full path: a font of the same name from another asset folder or search path is its
+// own font, not the one read first.
+TEST_F(ResourcesTest, FontOfTheSameNameElsewhereIsReadFromItsOwnFile) {
+    const auto fontWithLineHeight = [](int height) {
+        return "common lineHeight=" + std::to_string(height) +
+               " base=8 scaleW=8 scaleH=8 pages=1\npage id=0 file=\"f.png\"\n";
+    };
+    writeAsset("fonts/f.fnt", fontWithLineHeight(10));
+    const fs::path other = enginetest::makeTempDir("zolk-resources-other");
+    ASSERT_FALSE(other.empty());
+    fs::create_directories(other / "assets/fonts");
+    std::ofstream(other / "assets/fonts/f.fnt") << fontWithLineHeight(20);
+    fs::create_directories(other / "hd/fonts");
+    std::ofstream(other / "hd/fonts/f.fnt") << fontWithLineHeight(30);
+
+    const auto first = engine::FontCache::shared().get("fonts/f.fnt");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->lineHeight, 10);
+
+    engine::FileUtils::shared().setResourceRoot(other.string());
+    const auto second = engine::FontCache::shared().get("fonts/f.fnt");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->lineHeight, 20);
+    EXPECT_EQ(second->atlasPath(), (other / "assets/fonts/f.png").string());
+
+    engine::FileUtils::shared().setSearchPaths({"hd", "assets"});
+    const auto third = engine::FontCache::shared().get("fonts/f.fnt");
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->lineHeight, 30);
+
+    // Back in the first folder, the font read there is the one kept.
+    engine::FileUtils::shared().setResourceRoot(root_.string());
+    engine::FileUtils::shared().setSearchPaths({"assets"});
+    EXPECT_EQ(engine::FontCache::shared().get("fonts/f.fnt"), first);
+    EXPECT_TRUE(engine::LogCapture::lines().empty());
+    fs::remove_all(other);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/resources/ParticleDescription.h"
+#include "engine/scene/Animation.h"
 #include "engine/scene/ClippingNode.h"
 #include "engine/scene/CustomDrawNode.h"
 #include "engine/scene/LabelBMFont.h"
@@ -300,6 +301,50 @@ TEST_F(Particles, DescriptionFileMakesASystemAndABadOneDoesNot) {
     scenetest::writeText(dir_ / "particles/bad.plist", "<plist><dict><key>maxParticles");
     EXPECT_EQ(ParticleSystem::create("particles/bad.plist"), nullptr);
     EXPECT_EQ(ParticleSystem::create("particles/none.plist"), nullptr);
+}
+
+// ---- Nodes of bad files ----
+
+class BadFiles : public SceneTest {};
+
+// Many nodes of one bad file, as a run makes them: the file is named once in the log, by the loader
+// that found it bad, and nothing else repeats it.
+TEST_F(BadFiles, NodesOfABadFileLeaveOneLineNamingIt) {
+    scenetest::writeText(dir_ / "fonts/broken.fnt", "char id=65 x=zz\n");
+    scenetest::writeText(dir_ / "fonts/pageless.fnt",
+                         "common lineHeight=16 base=13 scaleW=64 scaleH=64 pages=1\n"
+                         "page id=0 file=\"gone.png\"\n"
+                         "char id=65 x=0 y=0 width=10 height=12 xoffset=1 yoffset=2 xadvance=11 page=0\n");
+    scenetest::writeText(dir_ / "particles/broken.plist", "<plist><dict><key>maxParticles");
+    scenetest::writeText(dir_ / "particles/pictureless.plist",
+                         "<plist version=\"1.0\"><dict><key>maxParticles</key><integer>4</integer>"
+                         "<key>textureFileName</key><string>gone-spark.png</string></dict></plist>");
+    Sprite* kept = Sprite::create(picture("kept.png", 5, 5));
+    ASSERT_NE(kept, nullptr);
+    kept->retain();  // across the pool drains below
+    LogCapture::clear();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Sprite::create("missing.png"), nullptr);
+        EXPECT_FALSE(kept->setTexture("missing.png"));
+        Animation::create()->addSpriteFrameWithFile("missing.png");
+        EXPECT_EQ(LabelBMFont::create("A", "fonts/broken.fnt"), nullptr);
+        LabelBMFont* unseen = LabelBMFont::create("A", "fonts/pageless.fnt");
+        ASSERT_NE(unseen, nullptr);
+        EXPECT_EQ(unseen->getContentSize(), Size(11, 16));  // laid out, drawn without a picture
+        EXPECT_EQ(ParticleSystem::create("particles/broken.plist"), nullptr);
+        ParticleSystem* dark = ParticleSystem::create("particles/pictureless.plist");
+        ASSERT_NE(dark, nullptr);
+        EXPECT_EQ(dark->getTexture(), nullptr);
+        AutoreleasePool::current().clear();
+    }
+    EXPECT_EQ(kept->getContentSize(), Size(5, 5));
+    kept->release();
+    for (const char* file : {"missing.png", "broken.fnt", "gone.png", "broken.plist", "gone-spark.png"})
+        EXPECT_EQ(LogCapture::count(file), 1)
+            << file << ": " << ::testing::PrintToString(LogCapture::lines());
+    EXPECT_EQ(LogCapture::count("pageless.fnt"), 0);
+    EXPECT_EQ(LogCapture::count("pictureless.plist"), 0);
+    EXPECT_EQ(LogCapture::lines().size(), 5u);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/base/Ref.h"
 #include "engine/files/FileUtils.h"
 #include "engine/resources/BMFont.h"
+#include "engine/resources/ParticleDescription.h"
 #include "engine/resources/PngDecoder.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -67,6 +68,7 @@ protected:
         engine::Director::getInstance()->reset();
         engine::TextureCache::shared().removeAllTextures();
         engine::FontCache::shared().clear();
+        engine::clearParticleDescriptionFailures();
         engine::AutoreleasePool::current().clear();
         std::error_code ignored;
         std::filesystem::remove_all(dir_, ignored);

@@ -37,6 +37,10 @@ public:
     /// True while music plays and is not paused.
     virtual bool isMusicPlaying() const = 0;
     virtual void setMusicVolume(float volume) = 0;
+
+    /// True when the backend logs why a file would not load (once per file); AudioEngine then adds no
+    /// line of its own for a failed load or play.
+    virtual bool logsOwnFailures() const { return false; }
 };
 
 }  // namespace engine

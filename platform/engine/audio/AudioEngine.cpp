@@ -31,6 +31,8 @@ void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
     backend_ = std::move(backend);
     backend_->setEffectsVolume(effectsVolume_);
     backend_->setMusicVolume(musicVolume_);
+    failedEffects_.clear();
+    failedMusic_.clear();
 }
 
 AudioBackend& AudioEngine::getBackend() {
@@ -38,20 +40,29 @@ AudioBackend& AudioEngine::getBackend() {
     return *backend_;
 }
 
-bool AudioEngine::resolve(const char* what, const std::string& path, std::string& fullPath) const {
+bool AudioEngine::resolve(const char* what, const std::string& path, FailedFiles& failed,
+                          std::string& fullPath) {
     const FileUtils& files = FileUtils::shared();
     fullPath = path.empty() ? path : files.fullPathForFilename(path);
     if (!fullPath.empty() && files.isFileExist(fullPath)) return true;
-    log("AudioEngine: %s: no sound file %s", what, path.c_str());
+    if (failed.firstFailure(fullPath)) log("AudioEngine: %s: no sound file %s", what, path.c_str());
     return false;
 }
 
+void AudioEngine::reportFailure(const char* what, const char* verb, const std::string& fullPath,
+                                FailedFiles& failed) {
+    if (failed.firstFailure(fullPath) && !backend_->logsOwnFailures())
+        log("AudioEngine: %s: cannot %s %s", what, verb, fullPath.c_str());
+}
+
 void AudioEngine::preloadEffect(const std::string& path) {
-    std::string fullPath;
-    if (!resolve("preloadEffect", path, fullPath)) return;
     std::lock_guard lock(mutex_);
-    if (!backend_->preloadEffect(fullPath))
-        log("AudioEngine: preloadEffect: cannot load %s", fullPath.c_str());
+    std::string fullPath;
+    if (!resolve("preloadEffect", path, failedEffects_, fullPath)) return;
+    if (backend_->preloadEffect(fullPath))
+        failedEffects_.loaded(fullPath);
+    else
+        reportFailure("preloadEffect", "load", fullPath, failedEffects_);
 }
 
 void AudioEngine::unloadEffect(const std::string& path) {
@@ -61,15 +72,16 @@ void AudioEngine::unloadEffect(const std::string& path) {
 }
 
 unsigned AudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) {
-    std::string fullPath;
-    if (!resolve("playEffect", path, fullPath)) return 0;
     std::lock_guard lock(mutex_);
+    std::string fullPath;
+    if (!resolve("playEffect", path, failedEffects_, fullPath)) return 0;
     const unsigned id = nextEffectId_;
     nextEffectId_ = nextEffectId_ == ~0u ? 1 : nextEffectId_ + 1;
     if (!backend_->playEffect(id, fullPath, loop, pitch, std::clamp(pan, -1.0f, 1.0f), clampVolume(gain))) {
-        log("AudioEngine: playEffect: cannot play %s", fullPath.c_str());
+        reportFailure("playEffect", "play", fullPath, failedEffects_);
         return 0;
     }
+    failedEffects_.loaded(fullPath);
     return id;
 }
 
@@ -95,19 +107,23 @@ void AudioEngine::stopAllEffects() {
 }
 
 void AudioEngine::preloadBackgroundMusic(const std::string& path) {
-    std::string fullPath;
-    if (!resolve("preloadBackgroundMusic", path, fullPath)) return;
     std::lock_guard lock(mutex_);
-    if (!backend_->preloadMusic(fullPath))
-        log("AudioEngine: preloadBackgroundMusic: cannot load %s", fullPath.c_str());
+    std::string fullPath;
+    if (!resolve("preloadBackgroundMusic", path, failedMusic_, fullPath)) return;
+    if (backend_->preloadMusic(fullPath))
+        failedMusic_.loaded(fullPath);
+    else
+        reportFailure("preloadBackgroundMusic", "load", fullPath, failedMusic_);
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
-    std::string fullPath;
-    if (!resolve("playBackgroundMusic", path, fullPath)) return;
     std::lock_guard lock(mutex_);
-    if (!backend_->playMusic(fullPath, loop))
-        log("AudioEngine: playBackgroundMusic: cannot play %s", fullPath.c_str());
+    std::string fullPath;
+    if (!resolve("playBackgroundMusic", path, failedMusic_, fullPath)) return;
+    if (backend_->playMusic(fullPath, loop))
+        failedMusic_.loaded(fullPath);
+    else
+        reportFailure("playBackgroundMusic", "play", fullPath, failedMusic_);
 }
 
 void AudioEngine::stopBackgroundMusic(bool releaseData) {

@@ -5,20 +5,22 @@
 #include <string>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/resources/FailedFiles.h"
 
 namespace engine {
 
 /// The process's sound: effects (many at once, each stopped by the id play returns) and one background
-/// music channel. Paths are resolved through FileUtils::fullPathForFilename. A file that does not exist or
-/// cannot be loaded is logged (one line) and plays nothing; playEffect then returns 0, which stopEffect
-/// ignores. Volumes start at 1.0 and are kept within 0..1. Any thread: calls are serialised (the app
-/// pauses sound from a Java thread around interstitials).
+/// music channel. Paths are resolved through FileUtils::fullPathForFilename. A file that does not exist
+/// or cannot be loaded plays nothing (playEffect then returns 0, which stopEffect ignores); it is tried
+/// again on every call but logged only the first time as an effect and the first time as music, until
+/// it loads or the backend is replaced. Volumes start at 1.0 and are kept within 0..1. Any thread: calls
+/// are serialised (the app pauses sound from a Java thread around interstitials).
 class AudioEngine {
 public:
     static AudioEngine& shared();
 
-    /// Replaces the backend (the default is a RecordingAudioBackend) and hands it the current volumes.
-    /// Null puts a fresh RecordingAudioBackend back.
+    /// Replaces the backend (the default is a RecordingAudioBackend) and hands it the current volumes;
+    /// which files failed is forgotten. Null puts a fresh RecordingAudioBackend back.
     void setBackend(std::unique_ptr<AudioBackend> backend);
     /// The backend in use; valid until the next setBackend().
     AudioBackend& getBackend();
@@ -49,13 +51,18 @@ public:
 
 private:
     AudioEngine();
-    bool resolve(const char* what, const std::string& path, std::string& fullPath) const;
+    // Both with mutex_ held.
+    bool resolve(const char* what, const std::string& path, FailedFiles& failed, std::string& fullPath);
+    void reportFailure(const char* what, const char* verb, const std::string& fullPath, FailedFiles& failed);
 
     std::mutex mutex_;
     std::unique_ptr<AudioBackend> backend_;
     unsigned nextEffectId_ = 1;
     float effectsVolume_ = 1.0f;
     float musicVolume_ = 1.0f;
+    // By full path; a file may be a good effect and bad music (or the other way round).
+    FailedFiles failedEffects_;
+    FailedFiles failedMusic_;
 };
 
 }  // namespace engine

@@ -82,9 +82,11 @@ Mix_Chunk* SdlMixerAudioBackend::chunkFor(const std::string& path) {
     if (found != chunks_.end()) return found->second;
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (chunk == nullptr) {
-        log("audio: cannot load the effect %s: %s", path.c_str(), Mix_GetError());
+        if (failedEffects_.firstFailure(path))
+            log("audio: cannot load the effect %s: %s", path.c_str(), Mix_GetError());
         return nullptr;
     }
+    failedEffects_.loaded(path);
     chunks_[path] = chunk;
     return chunk;
 }
@@ -174,9 +176,11 @@ Mix_Music* SdlMixerAudioBackend::musicFor(const std::string& path) {
     if (found != tracks_.end()) return found->second;
     Mix_Music* music = Mix_LoadMUS(path.c_str());
     if (music == nullptr) {
-        log("audio: cannot load the music %s: %s", path.c_str(), Mix_GetError());
+        if (failedTracks_.firstFailure(path))
+            log("audio: cannot load the music %s: %s", path.c_str(), Mix_GetError());
         return nullptr;
     }
+    failedTracks_.loaded(path);
     tracks_[path] = music;
     return music;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/resources/FailedFiles.h"
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
@@ -39,6 +40,9 @@ public:
     void resumeMusic() override;
     bool isMusicPlaying() const override;
     void setMusicVolume(float volume) override;
+    /// A file that will not load is logged here, with SDL_mixer's reason, once as an effect and once as
+    /// music (until it loads); it is tried again on every call.
+    bool logsOwnFailures() const override { return true; }
 
     /// Name of the SDL audio driver in use ("dummy" after the fallback).
     std::string driverName() const;
@@ -71,6 +75,8 @@ private:
 
     std::map<std::string, Mix_Chunk*> chunks_;
     std::map<std::string, Mix_Music*> tracks_;
+    FailedFiles failedEffects_;
+    FailedFiles failedTracks_;
     std::vector<Channel> channels_;
     Mix_Music* currentMusic_ = nullptr;
     std::string currentMusicPath_;

@@ -190,28 +190,34 @@ FontCache& FontCache::shared() {
 }
 
 std::shared_ptr<const BMFontConfiguration> FontCache::get(const std::string& fntPath) {
-    if (const auto it = fonts_.find(fntPath); it != fonts_.end()) return it->second;
     const FileUtils& files = FileUtils::shared();
-    const std::string fullPath = files.fullPathForFilename(fntPath);
+    const std::string fullPath = fntPath.empty() ? std::string() : files.fullPathForFilename(fntPath);
+    if (const auto it = fonts_.find(fullPath); it != fonts_.end()) return it->second;
     std::vector<unsigned char> bytes;
     if (fntPath.empty() || !files.getDataFromFullPath(fullPath, bytes)) {
-        log("FontCache: cannot read font %s (%s)", fntPath.c_str(), fullPath.c_str());
+        if (failed_.firstFailure(fullPath))
+            log("FontCache: cannot read font %s (%s)", fntPath.c_str(), fullPath.c_str());
         return nullptr;
     }
     auto font = std::make_shared<BMFontConfiguration>();
     std::string error;
     if (!parseBMFont(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), *font,
                      &error)) {
-        log("FontCache: %s is not a usable font: %s", fullPath.c_str(), error.c_str());
+        if (failed_.firstFailure(fullPath))
+            log("FontCache: %s is not a usable font: %s", fullPath.c_str(), error.c_str());
         return nullptr;
     }
     const std::string folder = folderOf(fullPath);
     for (auto& page : font->pagePaths)
         if (page.front() != '/') page = folder + page;
-    fonts_.emplace(fntPath, font);
+    failed_.loaded(fullPath);
+    fonts_.emplace(fullPath, font);
     return font;
 }
 
-void FontCache::clear() { fonts_.clear(); }
+void FontCache::clear() {
+    fonts_.clear();
+    failed_.clear();
+}
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/resources/FailedFiles.h"
+
 namespace engine {
 
 /// One glyph of a bitmap font: its rectangle on the page picture and how it sits on the line, in
@@ -54,20 +56,23 @@ struct BMFontConfiguration {
 /// (no common line, no page, a malformed number or quote, a char line without id...).
 bool parseBMFont(std::string_view text, BMFontConfiguration& out, std::string* error = nullptr);
 
-/// Parsed fonts by path. Main thread.
+/// Parsed fonts by full path. Main thread.
 class FontCache {
 public:
     static FontCache& shared();
 
-    /// The font of a .fnt file: `fntPath` is resolved through FileUtils and kept under the path as given;
-    /// its page paths are resolved against the .fnt's folder. A missing or broken file yields null and
-    /// one log line.
+    /// The font of a .fnt file: `fntPath` is resolved through FileUtils and the font kept under the full
+    /// path, so the same name under another resource root or search path is another font; its page
+    /// paths are resolved against the .fnt's folder. A missing or broken file yields null; it is read
+    /// again on every call but logged only the first time, until it loads or the cache is cleared.
     std::shared_ptr<const BMFontConfiguration> get(const std::string& fntPath);
+    /// Drops every font and forgets which files failed.
     void clear();
 
 private:
     FontCache() = default;
     std::map<std::string, std::shared_ptr<const BMFontConfiguration>> fonts_;
+    FailedFiles failed_;  // by full path
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
+#include "engine/resources/FailedFiles.h"
 
 namespace engine {
 
@@ -217,21 +218,34 @@ bool parseParticleDescription(std::string_view xml, ParticleDescription& out, st
     return true;
 }
 
+namespace {
+// Nothing caches descriptions (the game asks again at each wall touch), so the record is the process's.
+FailedFiles& failedDescriptions() {
+    static FailedFiles failed;
+    return failed;
+}
+}  // namespace
+
+void clearParticleDescriptionFailures() { failedDescriptions().clear(); }
+
 bool loadParticleDescription(const std::string& path, ParticleDescription& out) {
     out = ParticleDescription{};
     const FileUtils& files = FileUtils::shared();
     const std::string fullPath = files.fullPathForFilename(path);
     std::vector<unsigned char> bytes;
     if (path.empty() || !files.getDataFromFullPath(fullPath, bytes)) {
-        log("ParticleDescription: cannot read %s (%s)", path.c_str(), fullPath.c_str());
+        if (failedDescriptions().firstFailure(fullPath))
+            log("ParticleDescription: cannot read %s (%s)", path.c_str(), fullPath.c_str());
         return false;
     }
     std::string error;
     if (!parseParticleDescription(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
                                   out, &error)) {
-        log("ParticleDescription: %s is not a particle description: %s", fullPath.c_str(), error.c_str());
+        if (failedDescriptions().firstFailure(fullPath))
+            log("ParticleDescription: %s is not a particle description: %s", fullPath.c_str(), error.c_str());
         return false;
     }
+    failedDescriptions().loaded(fullPath);
     if (!out.textureFileName.empty() && out.textureFileName.front() != '/') {
         const std::size_t slash = fullPath.rfind('/');
         const std::string besideFile = slash == std::string::npos

@@ -86,8 +86,12 @@ struct ParticleDescription {
 /// not XML, has no <plist><dict>, or a number does not read as one.
 bool parseParticleDescription(std::string_view xml, ParticleDescription& out, std::string* error = nullptr);
 
-/// Reads a particle property list file, `path` resolved through FileUtils. A missing or invalid file is
-/// logged (one line) and yields false.
+/// Reads a particle property list file, `path` resolved through FileUtils. A missing or invalid file
+/// yields false; it is read again on every call but logged only the first time, until it loads or
+/// clearParticleDescriptionFailures(). Main thread.
 bool loadParticleDescription(const std::string& path, ParticleDescription& out);
+
+/// Forgets which description files failed, so each is logged again at its next failure.
+void clearParticleDescriptionFailures();
 
 }  // namespace engine

@@ -22,27 +22,31 @@ TextureCache::~TextureCache() {
 Texture2D* TextureCache::addImage(const std::string& path) {
     if (Texture2D* held = getTextureForKey(path)) return held;
     if (path.empty()) {
-        log("TextureCache: no picture path given");
+        if (failed_.firstFailure(path)) log("TextureCache: no picture path given");
         return nullptr;
     }
     const FileUtils& files = FileUtils::shared();
     const std::string fullPath = files.fullPathForFilename(path);
     std::vector<unsigned char> bytes;
     if (!files.getDataFromFullPath(fullPath, bytes)) {
-        log("TextureCache: cannot read picture %s (%s)", path.c_str(), fullPath.c_str());
+        if (failed_.firstFailure(fullPath))
+            log("TextureCache: cannot read picture %s (%s)", path.c_str(), fullPath.c_str());
         return nullptr;
     }
     DecodedImage image;
     std::string error;
     if (!decodePng(bytes.data(), bytes.size(), image, &error)) {
-        log("TextureCache: cannot decode picture %s: %s", fullPath.c_str(), error.c_str());
+        if (failed_.firstFailure(fullPath))
+            log("TextureCache: cannot decode picture %s: %s", fullPath.c_str(), error.c_str());
         return nullptr;
     }
     Texture2D* texture = Texture2D::createWithPixels(path, image.width, image.height, std::move(image.rgba));
     if (texture == nullptr) {
-        log("TextureCache: out of memory for picture %s", fullPath.c_str());
+        if (failed_.firstFailure(fullPath))
+            log("TextureCache: out of memory for picture %s", fullPath.c_str());
         return nullptr;
     }
+    failed_.loaded(fullPath);
     textures_.emplace(path, texture);
     if (onAdded_) onAdded_(texture);
     return texture;
@@ -56,6 +60,7 @@ Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
 void TextureCache::removeAllTextures() {
     auto held = std::move(textures_);
     textures_.clear();
+    failed_.clear();
     for (auto& [key, texture] : held) texture->release();
 }
 

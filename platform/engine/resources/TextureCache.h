@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "engine/resources/FailedFiles.h"
 #include "engine/resources/Texture2D.h"
 
 namespace engine {
@@ -19,11 +20,13 @@ public:
 
     /// The texture of a PNG file: `path` is resolved through FileUtils::fullPathForFilename and the
     /// texture is kept under `path` as given, so the same path yields the same texture. A file that is
-    /// missing or cannot be decoded yields null and one log line (and is tried again on the next call).
+    /// missing or cannot be decoded yields null; it is tried again on every call (it may appear) but
+    /// logged only the first time, until it loads or the cache is emptied.
     Texture2D* addImage(const std::string& path);
     /// The texture kept under `key`; null when none.
     Texture2D* getTextureForKey(const std::string& key) const;
-    /// Drops the cache's reference to every texture; textures still used by sprites live on.
+    /// Drops the cache's reference to every texture (textures still used by sprites live on) and forgets
+    /// which files failed.
     void removeAllTextures();
     void removeTextureForKey(const std::string& key);
     std::size_t count() const { return textures_.size(); }
@@ -36,6 +39,7 @@ private:
     TextureCache() = default;
     ~TextureCache();
     std::map<std::string, Texture2D*> textures_;  // one reference each
+    FailedFiles failed_;                          // by full path
     TextureAddedCallback onAdded_;
 };
 

@@ -17,12 +17,7 @@ Animation::~Animation() {
 }
 
 void Animation::addSpriteFrameWithFile(const std::string& filename) {
-    Texture2D* texture = TextureCache::shared().addImage(filename);
-    if (texture == nullptr) {
-        log("Animation: frame '%s' left out, it cannot be loaded", filename.c_str());
-        return;
-    }
-    addSpriteFrameWithTexture(texture);
+    addSpriteFrameWithTexture(TextureCache::shared().addImage(filename));
 }
 
 void Animation::addSpriteFrameWithTexture(Texture2D* texture) {

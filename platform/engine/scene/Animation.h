@@ -16,8 +16,8 @@ public:
     static Animation* create();
     ~Animation() override;
 
-    /// Adds a frame from a picture file (through the texture cache); a picture that cannot be loaded
-    /// is logged and left out.
+    /// Adds a frame from a picture file (through the texture cache, which logs a bad file); a picture
+    /// that cannot be loaded is left out.
     void addSpriteFrameWithFile(const std::string& filename);
     void addSpriteFrameWithTexture(Texture2D* texture);
     void setDelayPerUnit(float seconds) { delay_ = seconds; }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/base/Log.h"
 #include "engine/resources/BMFont.h"
 #include "engine/resources/Texture2D.h"
 #include "engine/resources/TextureCache.h"
@@ -129,15 +128,10 @@ LabelBMFont* LabelBMFont::create(const std::string& text, const std::string& fnt
 bool LabelBMFont::initWithString(const std::string& text, const std::string& fntFile, float width,
                                  TextHAlignment alignment, const Vec2& imageOffset) {
     if (!Node::init()) return false;
+    // A bad font or page picture is logged by its cache, once; a line per label would repeat it.
     font_ = FontCache::shared().get(fntFile);
-    if (font_ == nullptr) {
-        log("LabelBMFont: cannot make a label of font '%s'", fntFile.c_str());
-        return false;
-    }
-    Texture2D* texture = TextureCache::shared().addImage(font_->atlasPath());
-    if (texture == nullptr)
-        log("LabelBMFont: font '%s' has no readable picture; its text stays unseen", fntFile.c_str());
-    assignRetained(texture_, texture);
+    if (font_ == nullptr) return false;
+    assignRetained(texture_, TextureCache::shared().addImage(font_->atlasPath()));
     fntFile_ = fntFile;
     width_ = width;
     alignment_ = alignment;

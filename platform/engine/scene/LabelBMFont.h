@@ -21,8 +21,9 @@ enum class TextHAlignment { LEFT, CENTER, RIGHT };
 class LabelBMFont : public Node {
 public:
     /// Label of UTF-8 `text` in the font `fntFile`; `width` is the maximum line width in points
-    /// (0: none); `imageOffset` shifts every glyph's rectangle on the font picture. Null, with a log
-    /// line, when the font cannot be read.
+    /// (0: none); `imageOffset` shifts every glyph's rectangle on the font picture. Null when the font
+    /// cannot be read; a font whose picture cannot be read lays out its text unseen (the caches log
+    /// the bad file).
     static LabelBMFont* create(const std::string& text, const std::string& fntFile, float width = 0.0f,
                                TextHAlignment alignment = TextHAlignment::LEFT,
                                const Vec2& imageOffset = Vec2());

@@ -22,10 +22,8 @@ ParticleSystem::~ParticleSystem() {
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     ParticleDescription description;
-    if (!loadParticleDescription(plistFile, description)) {
-        log("ParticleSystem: cannot make a particle system of '%s'", plistFile.c_str());
-        return nullptr;
-    }
+    // The reader logs a bad file once; the game asks again at each wall touch.
+    if (!loadParticleDescription(plistFile, description)) return nullptr;
     return createWithDescription(description);
 }
 
@@ -52,12 +50,7 @@ bool ParticleSystem::initWithDescription(const ParticleDescription& description)
         blend_ = BlendFunc{kGlSrcAlpha, kGlOneMinusSrcAlpha};
     const std::string& picture =
         !description.texturePath.empty() ? description.texturePath : description.textureFileName;
-    if (!picture.empty()) {
-        Texture2D* texture = TextureCache::shared().addImage(picture);
-        if (texture == nullptr)
-            log("ParticleSystem: picture '%s' cannot be loaded; particles stay unseen", picture.c_str());
-        assignRetained(texture_, texture);
-    }
+    if (!picture.empty()) assignRetained(texture_, TextureCache::shared().addImage(picture));
     setPosition(description.sourcePosition);
     scheduleUpdate();
     return true;

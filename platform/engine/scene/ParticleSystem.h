@@ -21,7 +21,8 @@ public:
     /// moves), RELATIVE to the emitter's parent, GROUPED in the emitter's own space (they move with it).
     enum class PositionType { FREE, RELATIVE, GROUPED };
 
-    /// System of the property list `plistFile`; null, with a log line, when it cannot be read.
+    /// System of the property list `plistFile`; null when it cannot be read (the reader logs the file).
+    /// A picture that cannot be loaded leaves the particles unseen.
     static ParticleSystem* create(const std::string& plistFile);
     static ParticleSystem* createWithDescription(const ParticleDescription& description);
     ~ParticleSystem() override;

@@ -1,6 +1,5 @@
 #include "engine/scene/Sprite.h"
 
-#include "engine/base/Log.h"
 #include "engine/resources/Texture2D.h"
 #include "engine/resources/TextureCache.h"
 
@@ -27,11 +26,9 @@ Sprite* Sprite::createWithTexture(Texture2D* texture) {
 bool Sprite::init() { return Node::init(); }
 
 bool Sprite::initWithFile(const std::string& filename) {
+    // A file that fails is logged by the cache, once.
     Texture2D* texture = TextureCache::shared().addImage(filename);
-    if (texture == nullptr) {
-        log("Sprite: cannot make a sprite of '%s'", filename.c_str());
-        return false;
-    }
+    if (texture == nullptr) return false;
     return initWithTexture(texture);
 }
 
@@ -53,10 +50,7 @@ void Sprite::setTexture(Texture2D* texture) {
 
 bool Sprite::setTexture(const std::string& filename) {
     Texture2D* texture = TextureCache::shared().addImage(filename);
-    if (texture == nullptr) {
-        log("Sprite: keeping the old picture, '%s' cannot be loaded", filename.c_str());
-        return false;
-    }
+    if (texture == nullptr) return false;
     setTexture(texture);
     return true;
 }

@@ -14,7 +14,7 @@ class Texture2D;
 class Sprite : public Node {
 public:
     /// Sprite of the picture file `filename` (through the texture cache and the search paths),
-    /// autoreleased; null, with a log line, when the picture cannot be loaded.
+    /// autoreleased; null when the picture cannot be loaded (the texture cache logs the file).
     static Sprite* create(const std::string& filename);
     /// Sprite of a texture already loaded; null for a null texture.
     static Sprite* createWithTexture(Texture2D* texture);
@@ -29,7 +29,8 @@ public:
     /// Replaces the picture: the whole texture is shown and the content size becomes its size.
     /// Null shows nothing.
     virtual void setTexture(Texture2D* texture);
-    /// Same, by file; on failure the sprite keeps its picture and a line is logged.
+    /// Same, by file; false when it cannot be loaded (the texture cache logs the file), and the sprite
+    /// keeps its picture.
     bool setTexture(const std::string& filename);
     Texture2D* getTexture() const { return texture_; }
     /// Part of the texture to show (pixels, origin top left); the content size becomes its size.
