@@ -136,9 +136,9 @@ TEST_P(BadAssetsTest, GameStartsPlaysAndReachesThePanelNamingEveryBadFile) {
         EXPECT_FALSE(logLinesWith(file).empty()) << file << " failed silently";
 }
 
-// Enable once a file that failed to load is remembered rather than read, failed and logged again at
-// every use (every wall touch re-reads a broken sparks description and a broken sound).
-TEST_P(BadAssetsTest, DISABLED_EachBadFileGetsOneLogLine) {
+// A bad file is named once, however often the game asks for it (every wall touch asks for the sparks
+// description and the wall sound again).
+TEST_P(BadAssetsTest, EachBadFileGetsOneLogLine) {
     ASSERT_NO_FATAL_FAILURE(playThrough());
     for (const std::string& file : bad) {
         const auto lines = logLinesWith(file);
@@ -154,9 +154,8 @@ INSTANTIATE_TEST_SUITE_P(Damages, BadAssetsTest,
                                            Damage{"OggOfNoise", ".ogg", noise, true}),
                          caseName);
 
-// Enable once buttons whose pictures fail to load keep their size: today they shrink to nothing,
-// so Play cannot be pressed.
-INSTANTIATE_TEST_SUITE_P(DISABLED_PictureDamages, BadAssetsTest,
+// Buttons whose pictures fail to load keep the table's size, so Play can still be pressed.
+INSTANTIATE_TEST_SUITE_P(PictureDamages, BadAssetsTest,
                          ::testing::Values(Damage{"EveryAssetMissing", "", nullptr},
                                            Damage{"TruncatedPng", ".png", truncateToHalf}),
                          caseName);
