@@ -6,7 +6,6 @@
 // Pictures: the generated assets in ZOLK_ASSET_DIR, else <folder of this program>/../assets.
 #include <benchmark/benchmark.h>
 
-#if __has_include("Classes/Level.h")
 #include <unistd.h>
 
 #include <cstdlib>
@@ -157,16 +156,3 @@ BENCHMARK(BM_PlayFrameWithEffectSprites)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-#else
-
-namespace {
-void BM_PlayFrameWithEffectSprites(benchmark::State& state) {
-    for (auto _ : state) {
-    }
-    state.SkipWithError("built without the game: link effects_scaling_bench with zolk_game");
-}
-BENCHMARK(BM_PlayFrameWithEffectSprites);
-}  // namespace
-
-#endif

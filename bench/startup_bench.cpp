@@ -4,7 +4,6 @@
 // The JVM is made once beforehand, as on a device where it runs before the game's library loads.
 #include <benchmark/benchmark.h>
 
-#if __has_include("GameHarness.h")
 #include <SDL_mixer.h>
 #include <png.h>
 
@@ -146,16 +145,3 @@ void BM_BareDecodeOfStartupPicturesAndSounds(benchmark::State& state) {
 BENCHMARK(BM_BareDecodeOfStartupPicturesAndSounds)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
-
-#else
-
-namespace {
-void BM_StartToFirstMenuFrame(benchmark::State& state) {
-    for (auto _ : state) {
-    }
-    state.SkipWithError("built without the test harness: link startup_bench with zolk_test_support");
-}
-BENCHMARK(BM_StartToFirstMenuFrame);
-}  // namespace
-
-#endif

@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 // The game's units are reachable only when this program links zolk_game (its include root).
-#if __has_include("Classes/TextureManager.h")
 #include <png.h>
 #include <unistd.h>
 
@@ -122,16 +121,3 @@ void BM_DecodeWithLibpngKeepingPictures(benchmark::State& state) { decodeAll(sta
 BENCHMARK(BM_DecodeWithLibpngKeepingPictures)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-#else
-
-namespace {
-void BM_FirstTextureManagerShared(benchmark::State& state) {
-    for (auto _ : state) {
-    }
-    state.SkipWithError("built without the game: link texture_preload_bench with zolk_game");
-}
-BENCHMARK(BM_FirstTextureManagerShared);
-}  // namespace
-
-#endif
