@@ -152,7 +152,12 @@ bool GlesRenderer::buildPrograms() {
     auto link = [&](const char* vertex, const char* fragment, bool textured) -> unsigned {
         const unsigned vs = compile(GL_VERTEX_SHADER, vertex);
         const unsigned fs = compile(GL_FRAGMENT_SHADER, fragment);
-        if (vs == 0 || fs == 0) return 0;
+        if (vs == 0 || fs == 0) {
+            // The shader that did compile is not kept by any program.
+            if (vs != 0) gl_.glDeleteShader(vs);
+            if (fs != 0) gl_.glDeleteShader(fs);
+            return 0;
+        }
         const unsigned program = gl_.glCreateProgram();
         gl_.glAttachShader(program, vs);
         gl_.glAttachShader(program, fs);
