@@ -88,8 +88,8 @@ PictureSet gamePictures() {
     const fs::path root = fs::path(env != nullptr && *env != '\0' ? env : ZOLK_BUILD_ASSETS) / "textures";
     std::vector<fs::path> paths;
     std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec))
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
         if (it->path().extension() == ".png") paths.push_back(it->path());
     std::sort(paths.begin(), paths.end());
     for (const auto& path : paths) set.files.push_back(readBytes(path));
@@ -113,7 +113,8 @@ bool decodeWithSimplifiedApi(const Bytes& file, std::vector<unsigned char>& rgba
 
 std::vector<PictureSet>& sets() {
     static std::vector<PictureSet> all = [] {
-        std::vector<PictureSet> s{gamePictures(), PictureSet{"720 x 1440 RGBA", "rgba720x1440", {largePicture()}, 0}};
+        std::vector<PictureSet> s{gamePictures(),
+                                  PictureSet{"720 x 1440 RGBA", "rgba720x1440", {largePicture()}, 0}};
         for (auto& set : s)
             for (const auto& file : set.files) {
                 engine::DecodedImage image;
@@ -162,7 +163,7 @@ public:
         for (const Run& run : runs)
             if (!run.error_occurred && run.iterations > 0)
                 times[run.run_name.function_name].push_back(run.real_accumulated_time * 1e3 /
-                                                             double(run.iterations));
+                                                            double(run.iterations));
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, std::vector<double>> times;
@@ -199,10 +200,9 @@ int main(int argc, char** argv) {
     for (int round = 0; round < kRounds; ++round)
         for (std::size_t s = 0; s < sets().size(); ++s)
             for (const auto backend : kCandidates)
-                benchmark::RegisterBenchmark(runName(backend, s).c_str(),
-                                             [backend, s](benchmark::State& state) {
-                                                 decodeSet(state, backend, sets()[s]);
-                                             })
+                benchmark::RegisterBenchmark(
+                    runName(backend, s).c_str(),
+                    [backend, s](benchmark::State& state) { decodeSet(state, backend, sets()[s]); })
                     ->Unit(benchmark::kMillisecond)
                     ->MinTime(0.2);
     CollectingReporter reporter;
@@ -224,9 +224,9 @@ int main(int argc, char** argv) {
     }
     for (const auto backend : kCandidates)
         std::printf("  %-8s output: %s\n", engine::pngDecoderName(backend),
-                    wrong[backend] == 0   ? "equal to the other and to the decoder used before on every picture"
-                    : wrong[backend] < 0  ? "refused a picture"
-                                          : (std::to_string(wrong[backend]) + " pictures differ").c_str());
+                    wrong[backend] == 0 ? "equal to the other and to the decoder used before on every picture"
+                    : wrong[backend] < 0 ? "refused a picture"
+                                         : (std::to_string(wrong[backend]) + " pictures differ").c_str());
     // The kept decoder: the faster on the game's own pictures among those that are correct.
     bool found = false;
     PngDecoderBackend best = kCandidates[0];

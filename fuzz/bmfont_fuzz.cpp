@@ -1,10 +1,11 @@
+#include <utf8.h>
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <iterator>
+#include <string>
 #include <string_view>
-#include <utf8.h>
 
 #include "engine/resources/BMFont.h"
 
@@ -21,7 +22,8 @@ std::string textOf(const engine::BMFontConfiguration& font) {
     std::string text = "AV A\n";
     int n = 0;
     for (const auto& [id, glyph] : font.chars) {
-        if (id <= 0x10FFFF && (id < 0xD800 || id > 0xDFFF)) utf8::append(char32_t(id), std::back_inserter(text));
+        if (id <= 0x10FFFF && (id < 0xD800 || id > 0xDFFF))
+            utf8::append(char32_t(id), std::back_inserter(text));
         if (++n % 7 == 0) text += ' ';
         if (n >= 400) break;
     }

@@ -1,10 +1,11 @@
 // Bitmap fonts as font tools write them, the ones no tool should, and labels laid out with them.
+#include "engine/resources/BMFont.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/base/Log.h"
-#include "engine/resources/BMFont.h"
 #include "engine/scene/LabelBMFont.h"
 #include "scene_fixture_test.h"
 
@@ -19,7 +20,8 @@ const std::string kPage = "page id=0 file=\"f.png\"\n";
 class Fonts : public scenetest::SceneTest {
 protected:
     // Writes fonts/<name> and reads it through the font cache.
-    std::shared_ptr<const engine::BMFontConfiguration> font(const std::string& name, const std::string& text) {
+    std::shared_ptr<const engine::BMFontConfiguration> font(const std::string& name,
+                                                            const std::string& text) {
         scenetest::writeText(dir_ / "fonts" / name, text);
         return FontCache::shared().get("fonts/" + name);
     }
@@ -41,16 +43,20 @@ TEST_F(Fonts, FilesAsFontToolsWriteThemAreRead) {
     EXPECT_EQ(fractional->kerningAmount(65, 65), -1);
 
     const auto invalidGlyph =
-        font("invalid-glyph.fnt", kCommon + kPage +
-                                      "chars count=2\n"
-                                      "char id=-1 x=0 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=9 page=0\n"
-                                      "char id=66 x=8 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=9 page=0\n");
+        font("invalid-glyph.fnt",
+             kCommon + kPage +
+                 "chars count=2\n"
+                 "char id=-1 x=0 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=9 page=0\n"
+                 "char id=66 x=8 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=9 page=0\n");
     ASSERT_NE(invalidGlyph, nullptr);
     EXPECT_EQ(invalidGlyph->chars.size(), 1u);
     EXPECT_NE(invalidGlyph->findChar(66), nullptr);
     EXPECT_EQ(invalidGlyph->findChar(0xFFFFFFFFu), nullptr);
 
-    const auto marked = font("bom.fnt", "\xEF\xBB\xBF" "info face=\"Marked\" size=20\n" + kCommon + kPage);
+    const auto marked = font("bom.fnt",
+                             "\xEF\xBB\xBF"
+                             "info face=\"Marked\" size=20\n" +
+                                 kCommon + kPage);
     ASSERT_NE(marked, nullptr);
     EXPECT_EQ(marked->face, "Marked");
     EXPECT_EQ(marked->size, 20);
@@ -85,10 +91,12 @@ TEST_F(Fonts, MetricsBeyondAnyRealFontAreRefusedNamingTheValue) {
         const char* line;
         const char* named;
     } hostile[] = {
-        {"char id=65 x=0 y=0 width=10 height=10 xoffset=2147483647 xadvance=1 page=0\n", "xoffset \"2147483647\""},
+        {"char id=65 x=0 y=0 width=10 height=10 xoffset=2147483647 xadvance=1 page=0\n",
+         "xoffset \"2147483647\""},
         {"char id=65 x=0 y=0 width=2147483647 height=10 xadvance=1 page=0\n", "width \"2147483647\""},
         {"char id=65 x=0 y=0 width=10 height=10 xadvance=-70000 page=0\n", "xadvance \"-70000\""},
-        {"char id=65 x=0 y=0 width=10 height=10 yoffset=-2147483648 xadvance=1 page=0\n", "yoffset \"-2147483648\""},
+        {"char id=65 x=0 y=0 width=10 height=10 yoffset=-2147483648 xadvance=1 page=0\n",
+         "yoffset \"-2147483648\""},
         {"kerning first=65 second=66 amount=99999.5\n", "amount \"99999.5\""},
     };
     for (const auto& h : hostile) {
@@ -102,18 +110,19 @@ TEST_F(Fonts, MetricsBeyondAnyRealFontAreRefusedNamingTheValue) {
     }
     LogCapture::clear();
     FontCache::shared().clear();
-    EXPECT_EQ(font("tall.fnt", "common lineHeight=1000000000 base=16 scaleW=64 scaleH=64 pages=1\n" + kPage), nullptr);
+    EXPECT_EQ(font("tall.fnt", "common lineHeight=1000000000 base=16 scaleW=64 scaleH=64 pages=1\n" + kPage),
+              nullptr);
     EXPECT_EQ(LogCapture::count("lineHeight"), 1);
 }
 
 TEST_F(Fonts, LabelOfTheLargestMetricsLaysOutExactly) {
     const int m = engine::kMaxFontMetric;
     scenetest::writeText(dir_ / "fonts/large.fnt",
-                         "common lineHeight=" + std::to_string(m) + " base=0 scaleW=64 scaleH=64 pages=1\n" + kPage +
-                             "char id=65 x=0 y=0 width=" + std::to_string(m) + " height=" + std::to_string(m) +
-                             " xoffset=" + std::to_string(m) + " yoffset=-" + std::to_string(m) +
-                             " xadvance=" + std::to_string(m) + " page=0\n" + "kerning first=65 second=65 amount=-" +
-                             std::to_string(m) + "\n");
+                         "common lineHeight=" + std::to_string(m) + " base=0 scaleW=64 scaleH=64 pages=1\n" +
+                             kPage + "char id=65 x=0 y=0 width=" + std::to_string(m) +
+                             " height=" + std::to_string(m) + " xoffset=" + std::to_string(m) + " yoffset=-" +
+                             std::to_string(m) + " xadvance=" + std::to_string(m) + " page=0\n" +
+                             "kerning first=65 second=65 amount=-" + std::to_string(m) + "\n");
     engine::LabelBMFont* label = engine::LabelBMFont::create("AAA\nA", "fonts/large.fnt");
     ASSERT_NE(label, nullptr);
     // Each kerning takes back a whole advance, so every A starts where the first did and reaches its

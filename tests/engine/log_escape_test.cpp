@@ -24,10 +24,12 @@ TEST(EscapeForLog, ControlBytesAndBrokenUtf8BecomeHexAndLongTextIsCut) {
         {"del\x7f", "del\\x7f"},
         {"back\\slash", "back\\\\slash"},
         {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},  // kept
-        {"\xC2\x9B" "2J", "\\xc2\\x9b2J"},                                 // C1 control (CSI)
-        {"\xff\xfe", "\\xff\\xfe"},                                       // not UTF-8
-        {"\xC3", "\\xc3"},                                                // cut sequence
-        {"\xED\xA0\x80", "\\xed\\xa0\\x80"},                              // surrogate
+        {"\xC2\x9B"
+         "2J",
+         "\\xc2\\x9b2J"},                     // C1 control (CSI)
+        {"\xff\xfe", "\\xff\\xfe"},           // not UTF-8
+        {"\xC3", "\\xc3"},                    // cut sequence
+        {"\xED\xA0\x80", "\\xed\\xa0\\x80"},  // surrogate
         {std::string(100, 'a'), std::string(64, 'a') + "..."},
     };
     for (const auto& c : cases) EXPECT_EQ(engine::escapeForLog(c.in), c.out) << c.out;
@@ -41,7 +43,8 @@ bool hasControlBytes(const std::string& line) {
 class DamagedTextInTheLog : public scenetest::SceneTest {};
 
 TEST_F(DamagedTextInTheLog, ReadersEscapeAndCutWhatTheFileHolds) {
-    const std::string common = "common lineHeight=20 base=16 scaleW=64 scaleH=64 pages=1\npage id=0 file=\"f.png\"\n";
+    const std::string common =
+        "common lineHeight=20 base=16 scaleW=64 scaleH=64 pages=1\npage id=0 file=\"f.png\"\n";
     const std::string longWord(5000, 'W');
     const struct {
         const char* file;
@@ -51,7 +54,13 @@ TEST_F(DamagedTextInTheLog, ReadersEscapeAndCutWhatTheFileHolds) {
         {"fonts/title.fnt", common + "\x1b]0;owned\x07 broken\n", "\"\\x1b]0;owned\\x07\""},
         {"fonts/long.fnt", common + longWord + " broken\n", "WWW..."},
         {"fonts/value.fnt", common + "char id=65 xadvance=1\x1b[2J page=0\n", "\"1\\x1b[2J\""},
+        {"fonts/page.fnt",
+         "common lineHeight=20 base=16 scaleW=64 scaleH=64 pages=1\npage id=0 file=\"f\x1b[2J.png\"\n",
+         "\"f\\x1b[2J.png\""},
         {"particles/key.plist", "<plist><dict><key>\x1b[2Jclear</key></dict></plist>", "\"\\x1b[2Jclear\""},
+        {"particles/texture.plist",
+         "<plist><dict><key>textureFileName</key><string>s\x1b[2J.png</string></dict></plist>",
+         "\"s\\x1b[2J.png\""},
     };
     for (const auto& f : files) {
         SCOPED_TRACE(f.file);

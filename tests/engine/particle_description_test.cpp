@@ -11,17 +11,19 @@ namespace {
 
 const std::string kDoctype =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n";
+    "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+    "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n";
 
 TEST(ParticleDescriptionText, DoctypeCommentsCdataAndXmlsOwnReferencesAreRead) {
-    const std::string xml = kDoctype +
-                            "<!-- made by a particle editor -->\n"
-                            "<plist version=\"1.0\"><dict>\n"
-                            "  <key>maxParticles</key><integer>4<!-- four --></integer>\n"
-                            "  <key>textureFileName</key><string><![CDATA[sparks &amp; <co>.png]]></string>\n"
-                            "  <key>note</key><string>salt &amp; pepper &lt;&gt; &quot;&apos; &#65;&#x42;&#xe9;</string>\n"
-                            "  <key>sp&#x61;ced</key><string>x</string>\n"
-                            "</dict></plist>\n";
+    const std::string xml =
+        kDoctype +
+        "<!-- made by a particle editor -->\n"
+        "<plist version=\"1.0\"><dict>\n"
+        "  <key>maxParticles</key><integer>4<!-- four --></integer>\n"
+        "  <key>textureFileName</key><string><![CDATA[sparks &amp; <co>.png]]></string>\n"
+        "  <key>note</key><string>salt &amp; pepper &lt;&gt; &quot;&apos; &#65;&#x42;&#xe9;</string>\n"
+        "  <key>sp&#x61;ced</key><string>x</string>\n"
+        "</dict></plist>\n";
     engine::ParticleDescription d;
     std::string error;
     ASSERT_TRUE(engine::parseParticleDescription(xml, d, &error)) << error;
@@ -47,10 +49,11 @@ TEST(ParticleDescriptionText, ValuesUsingOtherEntitiesAreRefusedWithOneLine) {
         {"expanding entity",
          lol + "<plist><dict><key>textureFileName</key><string>&lol9;</string></dict></plist>", "\"&lol9;\""},
         {"external entity",
-         lol + "<plist><dict><key>textureFileName</key><string>a&xxe;.png</string></dict></plist>", "\"&xxe;\""},
+         lol + "<plist><dict><key>textureFileName</key><string>a&xxe;.png</string></dict></plist>",
+         "\"&xxe;\""},
         {"entity in a key", lol + "<plist><dict><key>&lol;</key><real>1</real></dict></plist>", "\"&lol;\""},
-        {"undeclared entity",
-         kDoctype + "<plist><dict><key>speed</key><real>&one;</real></dict></plist>", "\"&one;\""},
+        {"undeclared entity", kDoctype + "<plist><dict><key>speed</key><real>&one;</real></dict></plist>",
+         "\"&one;\""},
         {"character reference to nothing",
          kDoctype + "<plist><dict><key>a</key><string>&#0;</string></dict></plist>", "\"&#0;\""},
         {"character reference to a surrogate",

@@ -33,8 +33,8 @@ protected:
     static void SetUpTestSuite() {
         folder_ = enginetest::makeTempDir("zolk-png-fixtures");
         ASSERT_FALSE(folder_.empty());
-        const std::string command = std::string("'") + ZOLK_PYTHON3 + "' '" + ZOLK_PNG_FIXTURES + "' '" +
-                                    folder_.string() + "'";
+        const std::string command =
+            std::string("'") + ZOLK_PYTHON3 + "' '" + ZOLK_PNG_FIXTURES + "' '" + folder_.string() + "'";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
     static void TearDownTestSuite() {
@@ -63,8 +63,9 @@ std::string firstDifference(const engine::DecodedImage& image, const std::vector
     for (std::size_t i = 0; i < expected.size(); ++i)
         if (image.rgba[i] != expected[i]) {
             std::ostringstream where;
-            where << "pixel (" << (i / 4) % std::size_t(image.width) << ", " << (i / 4) / std::size_t(image.width)
-                  << ") channel " << i % 4 << ": " << int(image.rgba[i]) << " for " << int(expected[i]);
+            where << "pixel (" << (i / 4) % std::size_t(image.width) << ", "
+                  << (i / 4) / std::size_t(image.width) << ") channel " << i % 4 << ": " << int(image.rgba[i])
+                  << " for " << int(expected[i]);
             return where.str();
         }
     return {};
@@ -114,11 +115,19 @@ TEST_F(PngFixtures, InterlacedAndGammaTaggedTwinsDecodeAlike) {
 }
 
 TEST_F(PngFixtures, BrokenFilesAreRefusedWithOneLogLine) {
-    const char* const broken[] = {
-        "bad-crc-ihdr",    "bad-crc-idat",   "bad-crc-text",         "truncated-in-idat",
-        "truncated-before-iend", "signature-only", "idat-before-ihdr", "no-ihdr",
-        "plte-after-idat", "palette-without-plte", "huge-claimed-size", "wider-than-allowed",
-        "zero-width"};
+    const char* const broken[] = {"bad-crc-ihdr",
+                                  "bad-crc-idat",
+                                  "bad-crc-text",
+                                  "truncated-in-idat",
+                                  "truncated-before-iend",
+                                  "signature-only",
+                                  "idat-before-ihdr",
+                                  "no-ihdr",
+                                  "plte-after-idat",
+                                  "palette-without-plte",
+                                  "huge-claimed-size",
+                                  "wider-than-allowed",
+                                  "zero-width"};
     const fs::path root = enginetest::makeTempDir("zolk-png-root");
     ASSERT_FALSE(root.empty());
     engine::FileUtils::shared().setResourceRoot(root.string());

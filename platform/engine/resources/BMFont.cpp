@@ -267,9 +267,14 @@ bool parseBMFont(std::string_view text, BMFontConfiguration& out, std::string* e
             haveCommon = true;
         } else if (tag == "page") {
             int id = -1;
-            if (!readNumber(fields, "id", id, true, 0, kMaxPages - 1, reason, tag)) return fail(error, reason);
+            if (!readNumber(fields, "id", id, true, 0, kMaxPages - 1, reason, tag))
+                return fail(error, reason);
             const Field* file = findField(fields, "file");
             if (file == nullptr || file->value.empty()) return fail(error, "page without a file");
+            // The picture's loader names its path in the log; a real file name has no control bytes.
+            if (std::any_of(file->value.begin(), file->value.end(),
+                            [](char c) { return (unsigned char)c < 0x20 || c == 0x7f; }))
+                return fail(error, "page file name " + quoted(file->value) + " with control bytes");
             if (font.pageFiles.size() <= std::size_t(id)) font.pageFiles.resize(std::size_t(id) + 1);
             font.pageFiles[std::size_t(id)] = std::string(file->value);
         } else if (tag == "char") {

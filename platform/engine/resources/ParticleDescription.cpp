@@ -1,5 +1,6 @@
 #include "engine/resources/ParticleDescription.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -283,11 +284,19 @@ bool parseParticleDescription(std::string_view xml, ParticleDescription& out, st
         if (!value || std::strcmp(value.name(), "key") == 0)
             return fail(error, "key " + quoted(key) + " has no value");
         node = value;
-        if (!textOf(value, valueText, reason)) return fail(error, "value of " + quoted(key) + " holds " + reason);
+        if (!textOf(value, valueText, reason))
+            return fail(error, "value of " + quoted(key) + " holds " + reason);
         if (!storeNumber(d, key, value, valueText, reason)) return fail(error, reason);
         const std::string_view kind = value.name();
         d.values[key] = kind == "true" || kind == "false" ? std::string(kind) : std::string(trim(valueText));
-        if (key == "textureFileName") d.textureFileName = d.values[key];
+        if (key == "textureFileName") {
+            d.textureFileName = d.values[key];
+            // The picture's loader names its path in the log; a real file name has no control bytes.
+            const std::string& name = d.textureFileName;
+            if (std::any_of(name.begin(), name.end(),
+                            [](char c) { return (unsigned char)c < 0x20 || c == 0x7f; }))
+                return fail(error, "textureFileName " + quoted(name) + " with control bytes");
+        }
         if (key == "textureImageData") d.textureImageData = d.values[key];
     }
     if (d.maxParticles < 0 || d.maxParticles > kMaxParticles) return fail(error, "maxParticles out of range");

@@ -21,7 +21,8 @@ bool fail(std::string* error, const std::string& reason) {
 }
 
 bool sizeInRange(unsigned width, unsigned height) {
-    return width > 0 && height > 0 && width <= unsigned(kMaxPictureSide) && height <= unsigned(kMaxPictureSide);
+    return width > 0 && height > 0 && width <= unsigned(kMaxPictureSide) &&
+           height <= unsigned(kMaxPictureSide);
 }
 
 // ---- libpng, full API ----
@@ -113,7 +114,8 @@ bool decodeWithLibspng(const unsigned char* data, std::size_t size, DecodedImage
     if (int ret = spng_get_ihdr(ctx, &ihdr)) return fail(error, spng_strerror(ret));
     if (!sizeInRange(ihdr.width, ihdr.height)) return fail(error, "picture size out of range");
     std::size_t bytes = 0;
-    if (int ret = spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &bytes)) return fail(error, spng_strerror(ret));
+    if (int ret = spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &bytes))
+        return fail(error, spng_strerror(ret));
     DecodedImage image;
     image.width = int(ihdr.width);
     image.height = int(ihdr.height);
