@@ -118,6 +118,7 @@ TEST_F(PngFixtures, BrokenFilesAreRefusedWithOneLogLine) {
     const char* const broken[] = {"bad-crc-ihdr",
                                   "bad-crc-idat",
                                   "bad-crc-text",
+                                  "bad-adler32",
                                   "truncated-in-idat",
                                   "truncated-before-iend",
                                   "signature-only",

@@ -219,6 +219,10 @@ def broken_cases(base, palette_base):
     yield "bad-crc-ihdr", join(parts, 0)
     yield "bad-crc-idat", join(parts, idat)
     yield "bad-crc-text", join(parts, index(parts, b"tEXt"))
+    # The compressed stream's own checksum (Adler-32, its last byte) wrong, every chunk's CRC right.
+    stream = b"".join(d for k, d in parts if k == b"IDAT")
+    others = [p for p in parts if p[0] != b"IDAT"]
+    yield "bad-adler32", join(others[:1] + [(b"IDAT", stream[:-1] + bytes([stream[-1] ^ 1]))] + others[1:])
     yield "truncated-in-idat", base[:len(base) // 2]
     yield "truncated-before-iend", base[:-12]
     yield "signature-only", base[:8]
