@@ -91,7 +91,7 @@ bool readNumber(const std::vector<Field>& fields, std::string_view key, long lon
                 " line";
         return false;
     }
-    if (number < double(low) - 0.5 || number >= double(high) + 0.5) {
+    if (number <= double(low) - 0.5 || number >= double(high) + 0.5) {  // rounds outside
         error = std::string(key) + " " + quoted(field->value) + " out of range (" + std::to_string(low) +
                 ".." + std::to_string(high) + ") in a " + quoted(tag) + " line";
         return false;
