@@ -1,5 +1,6 @@
 #include "engine/base/Log.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -40,6 +41,64 @@ void log(const char* format, ...) {
     if (size > 0) std::vsnprintf(line.data(), line.size() + 1, format, args);
     va_end(args);
     logLine(line);
+}
+
+namespace {
+
+// Length of the well-formed UTF-8 sequence at s[0] (at most `left` bytes), or 0 when there is none.
+std::size_t utf8SequenceLength(const unsigned char* s, std::size_t left) {
+    const unsigned c = s[0];
+    std::size_t length = 0;
+    unsigned low = 0x80, high = 0xBF;  // range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+        length = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        length = 3;
+        if (c == 0xE0) low = 0xA0;   // overlong
+        if (c == 0xED) high = 0x9F;  // surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        length = 4;
+        if (c == 0xF0) low = 0x90;
+        if (c == 0xF4) high = 0x8F;
+    }
+    if (length == 0 || length > left) return 0;
+    if (s[1] < low || s[1] > high) return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if ((s[i] & 0xC0u) != 0x80u) return 0;
+    // C1 controls (U+0080..U+009F) act as terminal escapes too.
+    if (c == 0xC2 && s[1] <= 0x9F) return 0;
+    return length;
+}
+
+}  // namespace
+
+std::string escapeForLog(std::string_view text, std::size_t maxBytes) {
+    static const char kHex[] = "0123456789abcdef";
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t end = std::min(text.size(), maxBytes);
+    std::string out;
+    out.reserve(end + 8);
+    std::size_t at = 0;
+    while (at < end) {
+        const unsigned char c = s[at];
+        if (c == '\\') {
+            out += "\\\\";
+            ++at;
+        } else if (c >= 0x20 && c < 0x7F) {
+            out += char(c);
+            ++at;
+        } else if (const std::size_t n = c >= 0x80 ? utf8SequenceLength(s + at, end - at) : 0; n != 0) {
+            out.append(text.data() + at, n);
+            at += n;
+        } else {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+            ++at;
+        }
+    }
+    if (at < text.size()) out += "...";
+    return out;
 }
 
 std::vector<std::string> LogCapture::lines() {

@@ -7,12 +7,17 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/Geometry.h"
 #include "engine/resources/FailedFiles.h"
 
 namespace engine {
 
+/// Glyph metrics, sizes and kerning amounts a font may carry, in pixels: far beyond any real font (whose
+/// page picture is at most kMaxPictureSide wide), and small enough that a label's sums of them stay exact.
+constexpr int kMaxFontMetric = 65535;
+
 /// One glyph of a bitmap font: its rectangle on the page picture and how it sits on the line, in
-/// pixels of the page picture (y down from the line top).
+/// pixels of the page picture (y down from the line top). Every value within +-kMaxFontMetric.
 struct BMFontChar {
     unsigned id = 0;
     int x = 0;
@@ -52,9 +57,33 @@ struct BMFontConfiguration {
     std::string atlasPath() const { return pagePaths.empty() ? std::string() : pagePaths.front(); }
 };
 
-/// Parses BMFont text. False, with the reason in `error` when given, when the text is not a usable font
-/// (no common line, no page, a malformed number or quote, a char line without id...).
+/// Parses BMFont text. A UTF-8 byte-order mark before the first line is skipped; fractional numbers are
+/// rounded to the nearest integer; a glyph of id -1 (the "invalid glyph" some tools write) is skipped.
+/// False, with the reason in `error` when given (text from the file escaped), when the text is not a
+/// usable font (no common line, no page, a malformed number or quote, a char line without id, a value
+/// beyond +-kMaxFontMetric...).
 bool parseBMFont(std::string_view text, BMFontConfiguration& out, std::string* error = nullptr);
+
+/// One glyph placed by layoutBMFontText: its rectangle on the font picture (pixels, top left origin)
+/// and where it lies in the text's own space (points, bottom left origin).
+struct BMFontGlyph {
+    unsigned codePoint = 0;
+    Rect textureRect;
+    Rect rect;
+};
+
+/// Text laid out in a font: the glyphs that show and the size of the whole (the widest line by the
+/// line height times the number of lines).
+struct BMFontTextLayout {
+    std::vector<BMFontGlyph> glyphs;
+    Size size;
+};
+
+/// Lays out UTF-8 `text` (broken UTF-8 shows as U+FFFD): lines break at '\n' and, when `maxWidth` > 0,
+/// at the last space before a word would pass it. `alignment` places each line within the widest:
+/// 0 left, 0.5 centre, 1 right. `imageOffset` shifts every glyph's rectangle on the font picture.
+BMFontTextLayout layoutBMFontText(const BMFontConfiguration& font, const std::string& text, float maxWidth,
+                                  float alignment, const Vec2& imageOffset);
 
 /// Parsed fonts by full path. Main thread.
 class FontCache {

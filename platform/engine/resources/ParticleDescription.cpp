@@ -1,5 +1,6 @@
 #include "engine/resources/ParticleDescription.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -29,12 +30,91 @@ std::string_view trim(std::string_view text) {
     return text;
 }
 
-// A <real>, <integer>, <string> holding a number, or <true/> / <false/> as 1 / 0.
-bool readNumber(const pugi::xml_node& value, double& out) {
+// Text of the file in a message, quoted, with control bytes escaped.
+std::string quoted(std::string_view text) { return "\"" + escapeForLog(text) + "\""; }
+
+void appendUtf8(std::string& out, unsigned cp) {
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
+
+// Expands XML's five predefined entities and character references in raw character data. Any other
+// reference names an entity of a DOCTYPE, which we never expand (nor may a file make us read its
+// literal name as a value): false, with the reason.
+bool expandReferences(std::string_view raw, std::string& out, std::string& reason) {
+    static constexpr struct {
+        std::string_view name;
+        char value;
+    } kPredefined[] = {{"amp", '&'}, {"lt", '<'}, {"gt", '>'}, {"quot", '"'}, {"apos", '\''}};
+    std::size_t at = 0;
+    while (at < raw.size()) {
+        const std::size_t amp = raw.find('&', at);
+        out.append(raw.substr(at, amp == std::string_view::npos ? std::string_view::npos : amp - at));
+        if (amp == std::string_view::npos) break;
+        const std::size_t semicolon = raw.find(';', amp);
+        if (semicolon == std::string_view::npos) {
+            reason = "a lone & in " + quoted(raw);
+            return false;
+        }
+        const std::string_view name = raw.substr(amp + 1, semicolon - amp - 1);
+        at = semicolon + 1;
+        bool known = false;
+        for (const auto& p : kPredefined)
+            if (name == p.name) {
+                out += p.value;
+                known = true;
+            }
+        if (known) continue;
+        if (name.size() >= 2 && name[0] == '#') {
+            const bool hex = name[1] == 'x';
+            const std::string_view digits = name.substr(hex ? 2 : 1);
+            unsigned cp = 0;
+            auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), cp, hex ? 16 : 10);
+            if (!digits.empty() && ec == std::errc() && ptr == digits.data() + digits.size() && cp != 0 &&
+                cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF)) {
+                appendUtf8(out, cp);
+                continue;
+            }
+            reason = "bad character reference " + quoted(raw.substr(amp, at - amp));
+            return false;
+        }
+        reason = "entity reference " + quoted(raw.substr(amp, at - amp)) + " (only XML's own are read)";
+        return false;
+    }
+    return true;
+}
+
+// The character data of an element (its text and CDATA children, in order), references expanded.
+bool textOf(const pugi::xml_node& element, std::string& out, std::string& reason) {
+    out.clear();
+    for (pugi::xml_node child = element.first_child(); child; child = child.next_sibling()) {
+        if (child.type() == pugi::node_cdata)
+            out += child.value();
+        else if (child.type() == pugi::node_pcdata && !expandReferences(child.value(), out, reason))
+            return false;
+    }
+    return true;
+}
+
+// A <real>, <integer>, <string> holding a number (`text`), or <true/> / <false/> as 1 / 0.
+bool readNumber(const pugi::xml_node& value, std::string_view valueText, double& out) {
     const std::string_view name = value.name();
     if (name == "true") return out = 1.0, true;
     if (name == "false") return out = 0.0, true;
-    const std::string_view text = trim(value.child_value());
+    const std::string_view text = trim(valueText);
     if (text.empty()) return false;
     const char* begin = text.data();
     const char* end = begin + text.size();
@@ -119,10 +199,10 @@ constexpr VectorKey kVectorKeys[] = {
 
 // Stores the number of a known key; false when the key is known but its value is not a number.
 bool storeNumber(ParticleDescription& d, std::string_view key, const pugi::xml_node& value,
-                 std::string& reason) {
+                 std::string_view text, std::string& reason) {
     auto number = [&](double& out) {
-        if (readNumber(value, out)) return true;
-        reason = "value of " + std::string(key) + " is not a number";
+        if (readNumber(value, text, out)) return true;
+        reason = "value of " + quoted(key) + " is not a number";
         return false;
     };
     // A finite double beyond float's range would turn into infinity (or undefined behaviour).
@@ -130,7 +210,7 @@ bool storeNumber(ParticleDescription& d, std::string_view key, const pugi::xml_n
         double n = 0.0;
         if (!number(n)) return false;
         if (std::fabs(n) > double(std::numeric_limits<float>::max())) {
-            reason = "value of " + std::string(key) + " out of range";
+            reason = "value of " + quoted(key) + " out of range";
             return false;
         }
         out = float(n);
@@ -162,7 +242,7 @@ bool storeNumber(ParticleDescription& d, std::string_view key, const pugi::xml_n
         if (key == k.name) {
             if (!number(n)) return false;
             if (n < -1e9 || n > 1e9) {
-                reason = "value of " + std::string(key) + " out of range";
+                reason = "value of " + quoted(key) + " out of range";
                 return false;
             }
             d.*k.member = int(std::lround(n));
@@ -180,7 +260,10 @@ bool storeNumber(ParticleDescription& d, std::string_view key, const pugi::xml_n
 bool parseParticleDescription(std::string_view xml, ParticleDescription& out, std::string* error) {
     out = ParticleDescription{};
     pugi::xml_document document;
-    const pugi::xml_parse_result parsed = document.load_buffer(xml.data(), xml.size());
+    // Without parse_escapes: references are expanded here, where those naming a DOCTYPE's entities are
+    // refused (pugixml would leave them as literal text).
+    const pugi::xml_parse_result parsed =
+        document.load_buffer(xml.data(), xml.size(), pugi::parse_default & ~pugi::parse_escapes);
     if (!parsed) return fail(error, std::string("not XML: ") + parsed.description());
     pugi::xml_node dict = document.child("plist").child("dict");
     if (!dict) dict = document.child("dict");
@@ -188,21 +271,32 @@ bool parseParticleDescription(std::string_view xml, ParticleDescription& out, st
 
     ParticleDescription d;
     std::string reason;
+    std::string keyText;
+    std::string valueText;
     for (pugi::xml_node node = dict.first_child(); node; node = node.next_sibling()) {
         if (node.type() != pugi::node_element) continue;
         if (std::strcmp(node.name(), "key") != 0)
-            return fail(error, std::string("<") + node.name() + "> without a key");
-        const std::string key(trim(node.child_value()));
+            return fail(error, "<" + escapeForLog(node.name()) + "> without a key");
+        if (!textOf(node, keyText, reason)) return fail(error, "a key holds " + reason);
+        const std::string key(trim(keyText));
         pugi::xml_node value = node.next_sibling();
         while (value && value.type() != pugi::node_element) value = value.next_sibling();
         if (!value || std::strcmp(value.name(), "key") == 0)
-            return fail(error, "key " + key + " has no value");
+            return fail(error, "key " + quoted(key) + " has no value");
         node = value;
-        if (!storeNumber(d, key, value, reason)) return fail(error, reason);
+        if (!textOf(value, valueText, reason))
+            return fail(error, "value of " + quoted(key) + " holds " + reason);
+        if (!storeNumber(d, key, value, valueText, reason)) return fail(error, reason);
         const std::string_view kind = value.name();
-        d.values[key] =
-            kind == "true" || kind == "false" ? std::string(kind) : std::string(trim(value.child_value()));
-        if (key == "textureFileName") d.textureFileName = d.values[key];
+        d.values[key] = kind == "true" || kind == "false" ? std::string(kind) : std::string(trim(valueText));
+        if (key == "textureFileName") {
+            d.textureFileName = d.values[key];
+            // The picture's loader names its path in the log; a real file name has no control bytes.
+            const std::string& name = d.textureFileName;
+            if (std::any_of(name.begin(), name.end(),
+                            [](char c) { return (unsigned char)c < 0x20 || c == 0x7f; }))
+                return fail(error, "textureFileName " + quoted(name) + " with control bytes");
+        }
         if (key == "textureImageData") d.textureImageData = d.values[key];
     }
     if (d.maxParticles < 0 || d.maxParticles > kMaxParticles) return fail(error, "maxParticles out of range");

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/resources/BMFont.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Renderer.h"
 
 namespace engine {
 
-struct BMFontConfiguration;
 class Texture2D;
 
 enum class TextHAlignment { LEFT, CENTER, RIGHT };
@@ -42,11 +42,7 @@ public:
 
     /// One placed glyph: its rectangle on the font picture (pixels, top left origin) and where it lies
     /// in the label's content space (points, bottom left origin).
-    struct Glyph {
-        unsigned codePoint = 0;
-        Rect textureRect;
-        Rect rect;
-    };
+    using Glyph = BMFontGlyph;
     const std::vector<Glyph>& getGlyphs() const { return glyphs_; }
 
     void draw(Renderer& renderer, const DrawState& state) override;
