@@ -33,6 +33,12 @@ bool readSecretsFile(const std::string& name, std::string& value) {
             continue;
         }
         if (line.compare(0, eq, name) == 0 && eq == name.size()) {
+            // As an empty environment variable: no value, so it does not override.
+            if (eq + 1 == line.size()) {
+                engine::log("GameConfig: %s line %d gives %s no value; ignored", secretsFileName, number,
+                            name.c_str());
+                continue;
+            }
             value = line.substr(eq + 1);  // the last line of a name wins
             found = true;
         }
@@ -43,9 +49,10 @@ bool readSecretsFile(const std::string& name, std::string& value) {
 }  // namespace
 
 std::string SecretSetting::value() const {
-    if (const char* fromEnvironment = std::getenv(name);
-        fromEnvironment != nullptr && *fromEnvironment != '\0')
-        return fromEnvironment;
+    if (const char* fromEnvironment = std::getenv(name); fromEnvironment != nullptr) {
+        if (*fromEnvironment != '\0') return fromEnvironment;
+        engine::log("GameConfig: the environment gives %s no value; ignored", name);
+    }
     std::string fromFile;
     if (readSecretsFile(name, fromFile)) return fromFile;
     return defaultValue;

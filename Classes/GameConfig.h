@@ -9,7 +9,8 @@
 //
 // Keys and secrets are not fixed here: each is a setting whose built-in value is only the default.
 // An override comes from the environment variable of the setting's name, or else from a line
-// "<name>=<value>" of the file `secretsFileName` in the data folder. Values are never logged.
+// "<name>=<value>" of the file `secretsFileName` in the data folder. An empty value, in either place,
+// overrides nothing (one log line names the setting). Values are never logged.
 
 namespace Game::config {
 

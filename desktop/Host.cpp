@@ -8,7 +8,9 @@
 #include <memory>
 #include <sstream>
 
+#include "DataFolderLock.h"
 #include "HostOptions.h"
+#include "ScriptPlayer.h"
 #include "TouchScript.h"
 #include "engine/app/GLView.h"
 #include "engine/audio/AudioEngine.h"
@@ -41,71 +43,6 @@ std::string envOr(const char* name, const char* fallback) {
     const char* value = std::getenv(name);
     return value != nullptr && *value != '\0' ? value : fallback;
 }
-
-// Turns script events into the SDL events a real mouse, finger or window manager would send, so they
-// take the same road as the player's.
-class ScriptPlayer {
-public:
-    ScriptPlayer(std::vector<ScriptEvent> events, engine::SdlGLView& view, engine::FrameLoop& loop)
-        : events_(std::move(events)), view_(view), loop_(loop) {}
-
-    void play(double nowMs) {
-        while (next_ < events_.size() && events_[next_].ms <= nowMs) push(events_[next_++]);
-    }
-
-private:
-    void push(const ScriptEvent& e) {
-        const Uint32 window = SDL_GetWindowID(view_.window());
-        const float width = view_.getFrameSize().width, height = view_.getFrameSize().height;
-        const float yFromTop = height - e.y;
-        SDL_Event event{};
-        switch (e.kind) {
-            case ScriptEvent::Kind::Quit: loop_.quit(); return;
-            case ScriptEvent::Kind::Background:
-            case ScriptEvent::Kind::Foreground:
-                event.type = SDL_WINDOWEVENT;
-                event.window.windowID = window;
-                event.window.event =
-                    e.kind == ScriptEvent::Kind::Background ? SDL_WINDOWEVENT_MINIMIZED : SDL_WINDOWEVENT_RESTORED;
-                break;
-            default:
-                if (e.finger == 0) {
-                    if (e.kind == ScriptEvent::Kind::Move) {
-                        event.type = SDL_MOUSEMOTION;
-                        event.motion.windowID = window;
-                        event.motion.state = SDL_BUTTON_LMASK;
-                        event.motion.x = static_cast<Sint32>(e.x);
-                        event.motion.y = static_cast<Sint32>(yFromTop);
-                    } else {
-                        event.type = e.kind == ScriptEvent::Kind::Down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-                        event.button.windowID = window;
-                        event.button.button = SDL_BUTTON_LEFT;
-                        event.button.state = e.kind == ScriptEvent::Kind::Down ? SDL_PRESSED : SDL_RELEASED;
-                        event.button.clicks = 1;
-                        event.button.x = static_cast<Sint32>(e.x);
-                        event.button.y = static_cast<Sint32>(yFromTop);
-                    }
-                } else {
-                    event.type = e.kind == ScriptEvent::Kind::Down   ? SDL_FINGERDOWN
-                                 : e.kind == ScriptEvent::Kind::Move ? SDL_FINGERMOTION
-                                                                     : SDL_FINGERUP;
-                    event.tfinger.touchId = 1;
-                    event.tfinger.fingerId = e.finger;
-                    event.tfinger.x = e.x / width;
-                    event.tfinger.y = yFromTop / height;
-                    event.tfinger.pressure = 1.0f;
-                    event.tfinger.windowID = window;
-                }
-                break;
-        }
-        SDL_PushEvent(&event);
-    }
-
-    std::vector<ScriptEvent> events_;
-    std::size_t next_ = 0;
-    engine::SdlGLView& view_;
-    engine::FrameLoop& loop_;
-};
 
 std::string baseName(const std::string& path) {
     const auto slash = path.find_last_of('/');
@@ -140,17 +77,22 @@ int runHost(int argc, const char* const argv[], engine::StartHook hook) {
     }
     std::vector<ScriptEvent> script;
     if (!options.scriptPath.empty()) {
-        std::ifstream in(options.scriptPath);
-        std::stringstream text;
-        text << in.rdbuf();
-        if (!in) {
-            say("cannot read the script " + options.scriptPath);
+        std::string text;
+        if (!readTouchScript(options.scriptPath, text, error)) {
+            say(error);
             return 2;
         }
-        if (!parseTouchScript(text.str(), script, error)) {
+        if (!parseTouchScript(text, script, error)) {
             say(options.scriptPath + ": " + error);
             return 2;
         }
+    }
+    // Before any file is touched: a second copy on the same data folder goes no further.
+    const std::string dataFolder = options.dataDir.empty() ? engine::defaultDataFolder() : options.dataDir;
+    DataFolderLock dataFolderLock;
+    if (!dataFolderLock.acquire(dataFolder, error)) {
+        say(error);
+        return 1;
     }
     std::ofstream soundLog;
     if (!options.soundLog.empty()) {
@@ -184,7 +126,7 @@ int runHost(int argc, const char* const argv[], engine::StartHook hook) {
         return 1;
     }
 
-    engine::SettingsStore::shared().open(options.dataDir.empty() ? engine::defaultDataFolder() : options.dataDir);
+    engine::SettingsStore::shared().open(dataFolder);
     engine::FileUtils::shared().setResourceRoot(
         options.resourceRoot.empty() ? envOr("ZOLK_RESOURCE_ROOT", ZOLK_RESOURCE_ROOT) : options.resourceRoot);
 
@@ -242,6 +184,10 @@ int runHost(int argc, const char* const argv[], engine::StartHook hook) {
         });
         loop.run();
         levels::setClock({});
+        if (!player.failure().empty()) {
+            say(player.failure());
+            status = 1;
+        }
         for (std::size_t i = 0; i < taken.size(); ++i)
             if (!taken[i]) {
                 if (options.screenshots[i].frame > loop.framesDrawn())

@@ -1,9 +1,55 @@
 #include "TouchScript.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <sstream>
 
 namespace zolk {
+
+namespace {
+
+// Far outside any window, yet well inside what the events' integer and float fields hold.
+constexpr float kMaxCoordinate = 1e6f;
+
+}  // namespace
+
+bool readTouchScript(const std::string& path, std::string& text, std::string& error) {
+    const auto fail = [&](const std::string& why) {
+        error = "cannot read the script " + path + ": " + why;
+        return false;
+    };
+    int fd = -1;
+    do fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) return fail(std::strerror(errno));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        const std::string why = S_ISDIR(info.st_mode) ? "it is a folder" : std::strerror(errno);
+        ::close(fd);
+        return fail(why);
+    }
+    text.clear();
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            const std::string why = std::strerror(errno);
+            ::close(fd);
+            return fail(why);
+        }
+        if (got == 0) break;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return true;
+}
 
 bool parseTouchScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error) {
     std::istringstream lines(text);
@@ -39,11 +85,15 @@ bool parseTouchScript(const std::string& text, std::vector<ScriptEvent>& events,
             event.kind = what == "down" ? ScriptEvent::Kind::Down : what == "move" ? ScriptEvent::Kind::Move : ScriptEvent::Kind::Up;
             if (!(words >> event.x >> event.y) || !std::isfinite(event.x) || !std::isfinite(event.y))
                 return fail(what + " needs x and y");
-            if (!(words >> event.finger)) {
-                if (!words.eof()) return fail("bad finger number");
-                event.finger = 0;
+            if (std::fabs(event.x) > kMaxCoordinate || std::fabs(event.y) > kMaxCoordinate)
+                return fail("x and y must lie within -1000000 and 1000000 points");
+            std::string finger;
+            if (words >> finger) {
+                const auto [end, ec] = std::from_chars(finger.data(), finger.data() + finger.size(), event.finger);
+                if (ec == std::errc::result_out_of_range) return fail("finger number out of range: " + finger);
+                if (ec != std::errc() || end != finger.data() + finger.size() || event.finger < 0)
+                    return fail("bad finger number " + finger);
             }
-            if (event.finger < 0) return fail("bad finger number");
         } else if (what == "background") {
             event.kind = ScriptEvent::Kind::Background;
         } else if (what == "foreground") {

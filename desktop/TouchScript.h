@@ -23,4 +23,8 @@ struct ScriptEvent {
 /// number and the reason in `error`, for a line it cannot read.
 bool parseTouchScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error);
 
+/// Reads the script file at `path` into `text`; false, with one line in `error`, when it cannot be read
+/// (a folder among them).
+bool readTouchScript(const std::string& path, std::string& text, std::string& error);
+
 }  // namespace zolk

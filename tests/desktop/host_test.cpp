@@ -103,6 +103,11 @@ TEST(TouchScriptTest, NamesTheLineItCannotRead) {
         {"9 down 1 2\n8 up 1 2\n", "line 2"},     {"1 up 1 2 -3\n", "line 1"},      {"1 quit now\n", "line 1"},
         {"-1 quit\n", "line 1"},                  {"1 down 1 2 3 4\n", "line 1"},   {"1\n", "line 1"},
         {"1 down 1 2 x\n", "line 1"},             {"nan quit\n", "line 1"},
+        // Numbers that would not fit the events they become.
+        {"1 down 1e30 1e30\n", "line 1: x and y must lie within"},
+        {"0 quit\n1 move 5 -2000000\n", "line 2: x and y must lie within"},
+        {"1 down 1 2 99999999999\n", "line 1: finger number out of range: 99999999999"},
+        {"1 up 1 2 -2147483649\n", "line 1: finger number out of range"},
     };
     for (const auto& c : bad) {
         SCOPED_TRACE(c.text);
@@ -229,6 +234,22 @@ TEST(HostProgramCommandLine, HelpBadOptionsAndNoDisplay) {
     EXPECT_EQ(result.status, 2);
     ASSERT_EQ(result.errLines().size(), 1u) << result.err;
     EXPECT_NE(result.err.find("script line 2: unknown event jump"), std::string::npos) << result.err;
+
+    // A folder is no script, and a finger number too big for one is not finger 0.
+    std::ofstream(folder.file("big-finger.txt")) << "0 down 1 2 4294967296\n";
+    const struct {
+        std::string path;
+        std::string line;
+    } badScripts[] = {
+        {folder.path(), "zolk: cannot read the script " + folder.path() + ": it is a folder"},
+        {folder.file("big-finger.txt"), "script line 1: finger number out of range: 4294967296"},
+    };
+    for (const auto& bad : badScripts) {
+        result = zolktest::runProgram(folder, env, {ZOLK_DEMO_HOST, "--data-dir", folder.path(), "--script", bad.path});
+        EXPECT_EQ(result.status, 2);
+        ASSERT_EQ(result.errLines().size(), 1u) << result.err;
+        EXPECT_NE(result.err.find(bad.line), std::string::npos) << result.err;
+    }
 
     // No X server: one line that says what to do, whether X11 was asked for or SDL had to guess (and
     // would have settled for a window nobody sees).

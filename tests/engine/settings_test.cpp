@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +22,17 @@
 
 namespace fs = std::filesystem;
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZOLK_TEST_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(ZOLK_TEST_ASAN)
+constexpr bool kAddressSanitizer = true;  // its shadow memory does not fit an address space limit
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 namespace {
 
 std::string readFile(const fs::path& path) {
@@ -25,6 +42,46 @@ std::string readFile(const fs::path& path) {
 
 void writeFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Runs `body` in a child process (so a hang, an abort or a lowered limit stays there) and returns what it
+// returned: empty when all was well, else what went wrong.
+std::string inChild(const std::function<std::string()>& body) {
+    int fds[2];
+    if (::pipe(fds) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child < 0) return "no fork";
+    if (child == 0) {
+        ::close(fds[0]);
+        ::alarm(30);  // a store that blocks is a failure, not a hung test
+        engine::LogCapture::setEcho(false);
+        std::string result;
+        try {
+            result = body();
+        } catch (const std::exception& e) {
+            result = std::string("threw ") + e.what();
+        }
+        (void)!::write(fds[1], result.data(), result.size());
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string result;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(fds[0], buffer, sizeof buffer)) > 0;) result.append(buffer, std::size_t(got));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        result += "child ended by signal " + std::to_string(WIFSIGNALED(status) ? WTERMSIG(status) : -1);
+    return result;
+}
+
+// Files in `folder` whose names start with `prefix`.
+int filesNamed(const fs::path& folder, const std::string& prefix) {
+    int n = 0;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) ++n;
+    return n;
 }
 
 // Each test gets a fresh data folder; reopening the shared store over it is what a restart does.
@@ -106,22 +163,54 @@ TEST_F(SettingsStoreTest, BooleansReadOnlyFromTheirOwnTexts) {
     EXPECT_EQ(store().getStringForKey("flag"), "true");
 }
 
-TEST_F(SettingsStoreTest, FailedFlushLeavesTheOldFileIntact) {
+TEST_F(SettingsStoreTest, FailedFlushLeavesTheOldFileIntactAndNoTemporaryFile) {
     reopen();
     store().setStringForKey("best", "old");
     ASSERT_TRUE(store().flush());
     const std::string before = readFile(settingsFile());
 
-    // The temporary file cannot be created: the write fails before any rename.
-    fs::create_directory(settingsFile().string() + ".tmp");
-    store().setStringForKey("best", "new");
-    engine::LogCapture::clear();
-    EXPECT_FALSE(store().flush());
-    EXPECT_EQ(engine::LogCapture::count("SettingsStore: cannot write"), 1);
+    // A file size limit makes the write itself fail, after the temporary file was made.
+    const std::string failure = inChild([&]() -> std::string {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit small{4096, 4096};
+        if (::setrlimit(RLIMIT_FSIZE, &small) != 0) return "no file size limit";
+        store().setStringForKey("best", std::string(65536, 'n'));
+        engine::LogCapture::clear();
+        if (store().flush()) return "the flush went through";
+        if (engine::LogCapture::count("SettingsStore: cannot write") != 1) return "no single line said why";
+        return "";
+    });
+    EXPECT_EQ(failure, "");
     EXPECT_EQ(readFile(settingsFile()), before);
+    EXPECT_EQ(filesNamed(folder_, "settings.dat.tmp"), 0);
 
     reopen();
     EXPECT_EQ(store().getStringForKey("best"), "old");
+}
+
+TEST_F(SettingsStoreTest, WhatIsAtTheOldTemporaryNameIsNeitherFollowedNorInTheWay) {
+    const fs::path victim = folder_.parent_path() / "victim.txt";
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    } cases[] = {
+        {"link", [&](const fs::path& at) { fs::create_symlink(victim, at); }},
+        {"folder", [](const fs::path& at) { fs::create_directories(at / "inside"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(victim, "not the store's");
+        reopen();
+        const fs::path oldTemp = settingsFile().string() + ".tmp";
+        c.make(oldTemp);
+        store().setStringForKey("best", c.what);
+        EXPECT_TRUE(store().flush());
+        EXPECT_EQ(readFile(victim), "not the store's");
+        reopen();
+        EXPECT_EQ(store().getStringForKey("best"), c.what);
+        EXPECT_TRUE(fs::exists(fs::symlink_status(oldTemp)));  // not ours: left where it is
+        fs::remove_all(oldTemp);
+    }
 }
 
 TEST_F(SettingsStoreTest, LeftoverTempFileOfATornFlushIsIgnoredAndReplaced) {
@@ -139,6 +228,14 @@ TEST_F(SettingsStoreTest, LeftoverTempFileOfATornFlushIsIgnoredAndReplaced) {
     ASSERT_TRUE(store().flush());
     EXPECT_FALSE(fs::exists(settingsFile().string() + ".tmp"));
     reopen();
+    EXPECT_EQ(store().getStringForKey("best"), "new");
+
+    // Leftovers under the new names go at the next start too; a link of that name is not ours.
+    writeFile(settingsFile().string() + ".tmp-a1b2c3", good);
+    fs::create_symlink(settingsFile(), settingsFile().string() + ".tmp-link");
+    reopen();
+    EXPECT_FALSE(fs::exists(settingsFile().string() + ".tmp-a1b2c3"));
+    EXPECT_TRUE(fs::is_symlink(settingsFile().string() + ".tmp-link"));
     EXPECT_EQ(store().getStringForKey("best"), "new");
 }
 
@@ -178,8 +275,8 @@ TEST_F(SettingsStoreTest, DamagedFilesAreSetAsideUnderNewNamesAndTheStoreStartsE
     EXPECT_EQ(store().getStringForKey("fresh"), "start");
 }
 
-TEST_F(SettingsStoreTest, UnreadableFileIsSetAsideAndTheStoreWorksOn) {
-    // A folder where the file should be: it opens but cannot be read.
+TEST_F(SettingsStoreTest, AFolderInItsPlaceIsSetAsideAndTheStoreWorksOn) {
+    // A folder where the file should be: not a settings file, so it is moved out of the way whole.
     reopen();
     const fs::path path = settingsFile();
     fs::create_directories(path / "inside");
@@ -193,6 +290,89 @@ TEST_F(SettingsStoreTest, UnreadableFileIsSetAsideAndTheStoreWorksOn) {
     ASSERT_TRUE(store().flush());
     reopen();
     EXPECT_EQ(store().getStringForKey("best"), "1");
+}
+
+TEST_F(SettingsStoreTest, WhatIsNotARegularFileOfASaneSizeIsSetAsideWithoutBeingFollowed) {
+    reopen();
+    store().setStringForKey("best", "elsewhere");
+    ASSERT_TRUE(store().flush());
+    const fs::path elsewhere = folder_.parent_path() / "elsewhere.dat";
+    fs::rename(settingsFile(), elsewhere);
+    const std::string elsewhereBytes = readFile(elsewhere);
+    // A store that reads and parses well, only too big for any store the game writes.
+    const std::string tooBig = engine::serializeSettings({{"best", std::string(5u << 20, 'b')}});
+
+    const fs::path path = settingsFile();
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const char* reason;
+    } cases[] = {
+        {"FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "a FIFO"},
+        {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", path); }, "a symbolic link"},
+        {"link to a good store", [&] { fs::create_symlink(elsewhere, path); }, "a symbolic link"},
+        {"sparse 64 MiB", [&] { writeFile(path, ""); fs::resize_file(path, 64u << 20); }, "larger than 4 MiB"},
+        {"valid but 5 MiB", [&] { writeFile(path, tooBig); }, "larger than 4 MiB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& entry : fs::directory_iterator(folder_)) fs::remove_all(entry.path());
+        c.make();
+        const auto kind = fs::symlink_status(path).type();
+        const std::string failure = inChild([&]() -> std::string {
+            if (!kAddressSanitizer) {
+                const rlimit memory{1u << 30, 1u << 30};  // a store that reads without end stops here
+                ::setrlimit(RLIMIT_AS, &memory);
+            }
+            engine::LogCapture::clear();
+            reopen();
+            const auto damaged = engine::LogCapture::lines();
+            if (engine::LogCapture::count("damaged (") != 1 || engine::LogCapture::count(c.reason) != 1)
+                return "not one line naming the damage: " + (damaged.empty() ? "" : damaged.back());
+            if (store().hasKey("best")) return "values were taken from it";
+            store().setStringForKey("best", "fresh");
+            if (!store().flush()) return "no flush after setting it aside";
+            return "";
+        });
+        EXPECT_EQ(failure, "");
+        if (!failure.empty()) continue;  // what hung or aborted the child would do so here
+        const fs::path aside = path.string() + ".damaged-1";
+        EXPECT_EQ(fs::symlink_status(aside).type(), kind);
+        EXPECT_EQ(readFile(elsewhere), elsewhereBytes);  // a link's target is never touched
+        reopen();
+        EXPECT_EQ(store().getStringForKey("best"), "fresh");
+    }
+}
+
+TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsLeftAloneAndNeverOverwritten) {
+    // Real permission bits: as root (which they do not stop) the reading is done by the "nobody" user.
+    reopen();
+    store().setStringForKey("best", "12345");
+    ASSERT_TRUE(store().flush());
+    const std::string before = readFile(settingsFile());
+    fs::permissions(settingsFile(), fs::perms::none);
+    fs::permissions(folder_.parent_path(), fs::perms::owner_all | fs::perms::others_exec);
+    fs::permissions(folder_, fs::perms::all);
+
+    const std::string failure = inChild([&]() -> std::string {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return "cannot become nobody";
+        engine::LogCapture::clear();
+        reopen();
+        if (engine::LogCapture::count("SettingsStore: cannot read") != 1) return "no line that it cannot be read";
+        if (engine::LogCapture::count("damaged") != 0) return "called damaged";
+        if (store().hasKey("best")) return "values from nowhere";
+        store().setStringForKey("best", "1");
+        engine::LogCapture::clear();
+        if (store().flush()) return "flushed over a file it could not read";
+        if (engine::LogCapture::count("SettingsStore: not saving") != 1) return "no line for the refused flush";
+        return "";
+    });
+    EXPECT_EQ(failure, "");
+    fs::permissions(settingsFile(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(readFile(settingsFile()), before);
+    EXPECT_EQ(filesNamed(folder_, "settings.dat"), 1);  // nothing set aside, no temporary file
+    reopen();
+    EXPECT_EQ(store().getStringForKey("best"), "12345");
 }
 
 TEST_F(SettingsStoreTest, FlushWithoutAFolderFailsWithALogLine) {

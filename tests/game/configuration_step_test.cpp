@@ -98,11 +98,12 @@ TEST_F(ConfigurationStepTest, OverriddenKeysReachTheirPackage) {
 }
 
 TEST_F(ConfigurationStepTest, TheCoreGetsTheConfiguredCustomSecret) {
-    // An empty secret from the file is what the core refuses: so the step hands over the setting's value.
+    // An empty secret in the file overrides nothing: the core gets the built-in one and starts.
     gametest::writeText(dataFolder.file(Game::config::secretsFileName), "ZOLK_CUSTOM_SECRET=\n");
     gamemetadata::initQvTandrel();
-    EXPECT_FALSE(store::ServiceManager::shared().isCoreServiceStarted());
-    EXPECT_EQ(engine::LogCapture::count("store: customSecret is missing or empty"), 1);
+    EXPECT_TRUE(store::ServiceManager::shared().isCoreServiceStarted());
+    EXPECT_EQ(engine::LogCapture::count("store: customSecret is missing or empty"), 0);
+    EXPECT_EQ(engine::LogCapture::count("gives ZOLK_CUSTOM_SECRET no value"), 1);
     // The rest of the step still runs.
     EXPECT_EQ(gametest::journal().size(), 2u);
 }

@@ -105,11 +105,11 @@ protected:
         fs::remove_all(root_);
     }
 
-    // Settings files set aside as damaged.
-    int damagedFiles() const {
+    // Files of the folder whose names hold `part`.
+    int filesNamed(const std::string& part) const {
         int n = 0;
         for (const auto& entry : fs::directory_iterator(folder_))
-            if (entry.path().filename().string().find(".damaged-") != std::string::npos) ++n;
+            if (entry.path().filename().string().find(part) != std::string::npos) ++n;
         return n;
     }
 
@@ -165,7 +165,9 @@ TEST_F(SettingsKillTest, KilledFlushLeavesTheOldOrTheNewGenerationWhole) {
         if (loaded != onDisk) ++newer;
         onDisk = loaded;
     }
-    EXPECT_EQ(damagedFiles(), 0);
+    EXPECT_EQ(filesNamed(".damaged-"), 0);
+    // Each kill may leave the temporary file of the flush it cut short; the next start clears it away.
+    EXPECT_EQ(filesNamed(".tmp"), 0);
     std::printf("%d trials, %d of them left a newer generation than the trial began with\n", trials, newer);
 }
 

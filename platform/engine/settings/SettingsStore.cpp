@@ -1,15 +1,18 @@
 #include "engine/settings/SettingsStore.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/settings/ReplaceFile.h"
 #include "engine/settings/SettingsFile.h"
 
 namespace engine {
@@ -23,59 +26,88 @@ std::string envOrEmpty(const char* name) {
     return value != nullptr ? std::string(value) : std::string();
 }
 
-bool makeFolders(const std::string& folder) {
-    std::string partial;
-    std::size_t at = 0;
-    while (at != std::string::npos) {
-        at = folder.find('/', at + 1);
-        partial = folder.substr(0, at);
-        if (partial.empty()) continue;
-        if (::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    }
+// Far above anything the game stores; a bigger file was not written by this store.
+constexpr std::size_t kMaxFileBytes = 4u << 20;
+
+enum class ReadResult { Missing, Ok, Damaged, Unreadable };
+
+// Reads the settings file without following a link or blocking on a FIFO, and only a regular file of a
+// sane size: anything else there is damaged. A file that exists but cannot be read is left alone.
+ReadResult readSettingsFile(const std::string& path, std::string& out, std::string& error) {
     struct stat info {};
-    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-enum class ReadResult { Missing, Ok, Failed };
-
-ReadResult readWhole(const std::string& path, std::string& out, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (::lstat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT) return ReadResult::Missing;
+        error = std::strerror(errno);
+        return ReadResult::Unreadable;
+    }
+    const auto notOurs = [&](const struct stat& what) {
+        if (!S_ISREG(what.st_mode)) {
+            error = std::string("it is ") + fileKindName(what.st_mode) + ", not a regular file";
+            return true;
+        }
+        if (static_cast<std::uint64_t>(what.st_size) > kMaxFileBytes) {
+            error = "larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
+            return true;
+        }
+        return false;
+    };
+    if (notOurs(info)) return ReadResult::Damaged;
+    int fd = -1;
+    do fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         if (errno == ENOENT) return ReadResult::Missing;
         error = std::strerror(errno);
-        return ReadResult::Failed;
+        return errno == ELOOP ? ReadResult::Damaged : ReadResult::Unreadable;
+    }
+    ReadResult result = ReadResult::Ok;
+    if (::fstat(fd, &info) != 0) {
+        error = std::strerror(errno);
+        result = ReadResult::Unreadable;
+    } else if (notOurs(info)) {
+        result = ReadResult::Damaged;
     }
     out.clear();
     char buffer[65536];
-    for (;;) {
+    while (result == ReadResult::Ok) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             error = std::strerror(errno);
-            ::close(fd);
-            return ReadResult::Failed;
+            result = ReadResult::Unreadable;
+        } else if (got == 0) {
+            break;
+        } else if (out.size() + static_cast<std::size_t>(got) > kMaxFileBytes) {
+            error = "larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";  // it grew as we read
+            result = ReadResult::Damaged;
+        } else {
+            out.append(buffer, static_cast<std::size_t>(got));
         }
-        if (got == 0) break;
-        out.append(buffer, static_cast<std::size_t>(got));
     }
     ::close(fd);
-    return ReadResult::Ok;
-}
-
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) return false;
-        done += static_cast<std::size_t>(wrote);
-    }
-    return true;
+    if (result != ReadResult::Ok) out.clear();
+    return result;
 }
 
 bool exists(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
+}
+
+// Temporary files that a flush cut short by a crash left behind (regular files only).
+void removeLeftovers(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    const std::string prefix = std::string(kFileName) + ".tmp";
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) != 0) continue;
+        const std::string name = entry->d_name;
+        if (name != prefix && name.rfind(temporaryNamePrefix(kFileName), 0) != 0) continue;
+        struct stat info {};
+        const std::string path = folder + "/" + name;
+        if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(path.c_str());
+    }
+    ::closedir(dir);
 }
 
 // Moves a bad file to the first free "<path>.damaged-<n>"; link() fails rather than replace an
@@ -118,6 +150,7 @@ SettingsStore& SettingsStore::shared() {
 
 void SettingsStore::open(const std::string& folder) {
     values_.clear();
+    unreadable_ = false;
     folder_ = folder;
     while (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
     if (folder_.empty()) {
@@ -128,6 +161,7 @@ void SettingsStore::open(const std::string& folder) {
         log("SettingsStore: cannot create the data folder %s: %s", folder_.c_str(), std::strerror(errno));
         return;
     }
+    removeLeftovers(folder_);
     load();
 }
 
@@ -135,13 +169,19 @@ void SettingsStore::load() {
     const std::string path = filePath();
     std::string bytes;
     std::string error;
-    switch (readWhole(path, bytes, error)) {
+    switch (readSettingsFile(path, bytes, error)) {
         case ReadResult::Missing:
+            return;
+        case ReadResult::Unreadable:
+            // Not damaged: it may be fine once it can be read, so it is neither moved nor overwritten.
+            unreadable_ = true;
+            log("SettingsStore: cannot read %s (%s); left as it is, playing with the defaults and saving nothing",
+                path.c_str(), error.c_str());
             return;
         case ReadResult::Ok:
             if (parseSettings(bytes, values_, &error)) return;
             break;
-        case ReadResult::Failed:
+        case ReadResult::Damaged:
             break;
     }
     const std::string aside = setAside(path);
@@ -194,32 +234,20 @@ bool SettingsStore::flush() {
         return false;
     }
     const std::string path = filePath();
-    const std::string temp = path + ".tmp";
+    if (unreadable_) {
+        log("SettingsStore: not saving: %s could not be read and is kept as it was", path.c_str());
+        return false;
+    }
     const std::string bytes = serializeSettings(values_);
-
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        log("SettingsStore: cannot write %s: %s", temp.c_str(), std::strerror(errno));
+    if (bytes.size() > kMaxFileBytes) {
+        log("SettingsStore: not saving: the values would make %s larger than %zu MiB", path.c_str(),
+            kMaxFileBytes >> 20);
         return false;
     }
-    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    const int savedErrno = errno;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
-        log("SettingsStore: cannot write %s: %s", temp.c_str(), std::strerror(written ? errno : savedErrno));
-        ::unlink(temp.c_str());
+    std::string error;
+    if (!replaceFile(path, bytes, error)) {
+        log("SettingsStore: cannot write %s: %s", path.c_str(), error.c_str());
         return false;
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        log("SettingsStore: cannot replace %s: %s", path.c_str(), std::strerror(errno));
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // The rename is durable only once the folder itself is synced.
-    const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
     }
     return true;
 }

@@ -7,8 +7,10 @@ namespace engine {
 
 /// The key-value settings store: boolean and text values by key, kept in one file in the data folder.
 /// Values are kept in memory; flush() writes them to a new file and renames it over the old one, so a
-/// crash leaves either the old or the new file. A damaged file is logged, set aside as
-/// "<file>.damaged-<n>" (never overwritten) and the store starts empty. Main thread.
+/// crash leaves either the old or the new file. A damaged file (one read that fails its checks, or
+/// something there that is not a regular file of a sane size) is logged, set aside as "<file>.damaged-<n>"
+/// (never overwritten) and the store starts empty. A file that cannot be read is left as it is: the store
+/// starts empty and refuses to flush over it. Main thread.
 /// The data folder when none is given: $ZOLK_DATA_DIR, else $XDG_DATA_HOME/zolk, else ~/.local/share/zolk.
 std::string defaultDataFolder();
 
@@ -33,7 +35,8 @@ public:
     bool hasKey(const std::string& key) const;
     void removeKey(const std::string& key);
 
-    /// Writes every value to disk; false (with a log line) when the file could not be written.
+    /// Writes every value to disk; false (with a log line) when the file could not be written, or was
+    /// not read when the folder was opened.
     bool flush();
 
 private:
@@ -41,6 +44,8 @@ private:
     void load();
 
     std::string folder_;
+    // The file is there but could not be read: it is not overwritten.
+    bool unreadable_ = false;
     // Booleans are kept as the texts "true" and "false".
     std::map<std::string, std::string> values_;
 };
