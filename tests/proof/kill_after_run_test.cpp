@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -55,8 +56,10 @@ int runKilledGame(const char* dataFolder, std::int64_t holdMs, bool switchSound)
     std::printf("ended %lld sound %d\n", static_cast<long long>(game.clockMs() - startMs),
                 Game::SettingsManager::shared()->isSoundOn() ? 1 : 0);
     std::fflush(stdout);
-    // Plays on (the panel sliding in) until killed; bounded in case nobody does.
-    for (int i = 0; i < 60 * 60; ++i) player.frames(1);
+    // Plays on (the panel sliding in) until killed. Headless frames take microseconds, so a frame
+    // count would run out before a busy parent's kill lands; the bound is wall time instead.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < giveUp) player.frames(1);
     return 5;
 }
 
