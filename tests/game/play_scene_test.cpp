@@ -75,3 +75,28 @@ TEST_F(PlaySceneTest, PanelAndMoreGamesSettleOnScreenWhenARunEndsDuringTheSlideO
 }
 
 }  // namespace
+
+namespace {
+
+// A clock that moves on by a millisecond at every reading, so a second reading at a run's end would
+// differ from the first: the run's end still shows, records and compares one time, and a first run,
+// being the best, reaches the leaderboard.
+TEST_F(PlaySceneTest, ARunsEndReadsTheClockOnceForTheRecordAndTheLeaderboard) {
+    std::int64_t ms = 5000;
+    levels::setClock([&ms] { return ms++; });
+    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    gametest::clearJournal();
+    view->touchBegin(0, 360, 640);
+    seconds(0.1);
+    view->touchEnd(0, 360, 640);
+    seconds(0.2);
+    const int recorded = qv::SWLevelUp::shared()->getSlowestPlayTime(0);
+    ASSERT_GT(recorded, 0);
+    std::vector<std::string> submitted;
+    for (const std::string& call : gametest::journal())
+        if (call.rfind("NativeUtils.submitScore", 0) == 0) submitted.push_back(call);
+    ASSERT_EQ(submitted.size(), 1u);
+    EXPECT_NE(submitted[0].find("long:" + std::to_string(recorded) + ")"), std::string::npos) << submitted[0];
+}
+
+}  // namespace
