@@ -125,9 +125,10 @@ void Level::onMarkerContact() {
 
 void Level::recordRun() {
     auto levels = qv::SWLevelUp::shared();
-    // Read before the level ends (the clock then drops to 0), so the time shown is the time recorded.
+    // One reading of the clock: the time shown, the time recorded and the one the best time is
+    // compared with are the same.
     timer = levels->getCurrentPlayTime(kLevel);
-    levels->onLevelEnded(kLevel, true);
+    levels->onLevelEnded(kLevel, true, timer);
     ProgressManager::shared()->submitHiScores(levels->getSlowestPlayTime(kLevel));
     delegate->onGameOver();
 }

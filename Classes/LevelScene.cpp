@@ -335,6 +335,7 @@ void LevelScene::onButtonPressed(engine::Ref* sender) {
             break;
         case kRestart: {
             panelMenu->setEnabled(false);
+            gameOverPanel->stopAllActions();
             gameOverPanel->x(gameOverPanel->sw());
             gameOverPanel->runAction(engine::Sequence::create({
                 engine::EaseExponentialIn::create(
@@ -343,6 +344,7 @@ void LevelScene::onButtonPressed(engine::Ref* sender) {
             }));
             SoundManager::shared()->playEffect(SoundEffectNames::servoOut, false);
             moreGamesButton->setEnabled(false);
+            moreGamesButton->stopAllActions();
             moreGamesButton->x(moreGamesButton->sw());
             moreGamesButton->runAction(engine::Sequence::create({
                 engine::DelayTime::create(0.1f),
@@ -403,6 +405,8 @@ void LevelScene::onGameOver() {
     setText(lastLabel, "Last: " + formatTime(t));
     setText(bestLabel, "Best: " + formatTime(static_cast<std::int32_t>(progress->getBestTime())));
 
+    // A slide still running (the restart's slide-out) would add its move to this one.
+    gameOverPanel->stopAllActions();
     gameOverPanel->x(0);
     gameOverPanel->runAction(engine::Sequence::create({
         engine::DelayTime::create(0.5f),
@@ -410,6 +414,7 @@ void LevelScene::onGameOver() {
         engine::EaseExponentialOut::create(
             engine::MoveBy::create(0.5f, engine::Vec2(gameOverPanel->sw(), 0))),
     }));
+    moreGamesButton->stopAllActions();
     moreGamesButton->x(0);
     moreGamesButton->runAction(engine::Sequence::create({
         engine::DelayTime::create(0.6f),

@@ -140,8 +140,10 @@ void asdfefdfeadfe::alsdfefjfr6(int& value, bool* /*flag*/) const {
     for (std::size_t i = 0; i < n; ++i)
         buffer[i] = static_cast<char>(unscrambleByte(static_cast<std::uint8_t>((words[i] >> 15) & 0xFFu), i));
     const bool negative = buffer[0] == '1';
-    // Saturated to the int range: a loaded store may hold any digits.
-    long long number = readDecimalSaturated(buffer + 1);
+    // Saturated to the int range in both directions before the sign flag is applied: a loaded store
+    // may hold any digits, and the smallest 64-bit number has no negation.
+    constexpr long long kBound = -static_cast<long long>(INT_MIN);
+    long long number = std::clamp<long long>(readDecimalSaturated(buffer + 1), -kBound, kBound);
     if (negative) number = -number;
     value = static_cast<int>(std::clamp<long long>(number, INT_MIN, INT_MAX));
 }

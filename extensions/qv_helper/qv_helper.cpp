@@ -58,7 +58,9 @@ void Helper::showDialogBox(std::string first, std::string second, std::string bu
 }
 
 void Helper::onDialogBoxCallback(DialogBoxButtons button) {
-    if (dialogBoxCallback) dialogBoxCallback(button);
+    // A copy runs: the handler may show the next dialog, which replaces the stored one mid-call.
+    const DialogBoxCallback callback = dialogBoxCallback;
+    if (callback) callback(button);
 }
 
 bool registerHelperNatives(JNIEnv* env) {

@@ -248,18 +248,28 @@ engine::Size localized::getEnLabelSizeF(const char* fontFile, const char* key, .
     return measure(text, fontFile);
 }
 
-void localized::scaleTo(engine::LabelBMFont* label, float englishWidth, bool mayGrow) {
+void localized::fitTo(engine::LabelBMFont* label, const std::string& englishText, const char* fontFile,
+                      bool mayGrow) {
     if (label == nullptr) return;
     const float scale = label->getScale();
     const float width = label->getContentSize().width;
     // A label without width cannot be fitted: its scale stays.
     if (width <= 0.0f) return;
+    const float maxWidth = engine::Director::getInstance()->getWinSize().width * 2.0f;
+    engine::LabelBMFont* measured = engine::LabelBMFont::create(
+        englishText, fontFile != nullptr ? fontFile : "", maxWidth, engine::TextHAlignment::CENTER, engine::Vec2());
+    if (measured == nullptr) {
+        // No width to fit to: a scale of 0 would make the label vanish.
+        engine::log("qv::localized: cannot measure the English text in font %s; the label keeps its scale",
+                    fontFile != nullptr ? fontFile : "(none)");
+        return;
+    }
+    const float englishWidth = measured->getContentSize().width;
     if (mayGrow || englishWidth < width) label->setScale(scale * englishWidth / width);
 }
 
 void localized::scaleLabelToFitEng(engine::LabelBMFont* label, const char* fontFile, const char* key) {
-    if (label == nullptr) return;
-    scaleTo(label, getEnLabelSize(fontFile, key).width, false);
+    fitTo(label, getEnString(key), fontFile, false);
 }
 
 void localized::scaleLabelToFitEngF(engine::LabelBMFont* label, const char* fontFile, const char* key, ...) {
@@ -268,12 +278,12 @@ void localized::scaleLabelToFitEngF(engine::LabelBMFont* label, const char* font
     va_start(args, key);
     std::string text = format(enStrings, key, args);
     va_end(args);
-    scaleTo(label, measure(text, fontFile).width, true);
+    fitTo(label, text, fontFile, true);
 }
 
 void localized::scaleLabelToFitEng(engine::LabelBMFont* label, const char* fontFile) {
     if (label == nullptr) return;
-    scaleTo(label, measure(label->getString(), fontFile).width, false);
+    fitTo(label, label->getString(), fontFile, false);
 }
 
 }  // namespace qv

@@ -58,7 +58,9 @@ public:
 private:
     std::string format(const std::map<std::string, std::string>& table, const char* key, va_list args);
     engine::Size measure(const std::string& text, const char* fontFile);
-    void scaleTo(engine::LabelBMFont* label, float englishWidth, bool mayGrow);
+    /// Scales the label to the width of `englishText` in `fontFile`; a text that cannot be measured
+    /// (an unreadable font) leaves the scale as it was, with a log line.
+    void fitTo(engine::LabelBMFont* label, const std::string& englishText, const char* fontFile, bool mayGrow);
 
     std::map<engine::LanguageType, std::string> languageCodes;
     std::map<std::string, std::string> enStrings;

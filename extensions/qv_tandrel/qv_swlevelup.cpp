@@ -1,5 +1,6 @@
 #include "extensions/qv_tandrel/qv_swlevelup.h"
 
+#include <limits>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -118,8 +119,12 @@ void SWLevelUp::onLevelStarted(unsigned index) {
 }
 
 void SWLevelUp::onLevelEnded(unsigned index, bool completed) {
+    onLevelEnded(index, completed, std::numeric_limits<int>::max());
+}
+
+void SWLevelUp::onLevelEnded(unsigned index, bool completed, int playTimeMs) {
     if (!checkIndex(isValidIndex(index), "onLevelEnded")) return;
-    if (levels::Level* level = levelAt(index)) level->end(completed);
+    if (levels::Level* level = levelAt(index)) level->end(completed, playTimeMs);
     engine::log("%s Ended level with index: %d.", kTag, static_cast<int>(index));
 }
 

@@ -42,6 +42,9 @@ public:
     void onLevelStarted(unsigned index);
     /// Ends the level's run; a completed run updates the slowest and fastest durations.
     void onLevelEnded(unsigned index, bool completed);
+    /// The same, recording `playTimeMs`, the caller's own reading of getCurrentPlayTime(index) for this
+    /// run, as its duration, so the time shown and the time stored are one reading of the clock.
+    void onLevelEnded(unsigned index, bool completed, int playTimeMs);
 
     double getLevelBestScore(unsigned index);
     double getLevelLastScore(unsigned index);

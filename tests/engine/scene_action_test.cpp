@@ -26,13 +26,14 @@ protected:
 };
 
 TEST_F(Actions, EaseOutMoveReachesItsKnownPositions) {
-    // 0.5 s with exponential ease-out: 1 - 2^(-10 t / 0.5) of the way.
+    // 0.5 s with exponential ease-out: 1 - 2^(-10 t / 0.5) of the way. Started between frames, it
+    // belongs to frame 1, which adds no time: frame 1 + n is n / 60 s into the move.
     Node* node = runningNode();
     node->runAction(EaseExponentialOut::create(MoveBy::create(0.5f, Vec2(400, -100))));
     const struct {
         int frame;
         float fraction;
-    } marks[] = {{6, 0.75f}, {15, 0.96875f}, {30, 1.0f}};
+    } marks[] = {{1, 0.0f}, {7, 0.75f}, {16, 0.96875f}, {31, 1.0f}};
     int done = 0;
     for (const auto& mark : marks) {
         frames(mark.frame - done);
@@ -47,14 +48,15 @@ TEST_F(Actions, EaseOutMoveReachesItsKnownPositions) {
 TEST_F(Actions, EaseInStartsSlowAndEndsExactly) {
     Node* node = runningNode();
     node->runAction(EaseExponentialIn::create(MoveBy::create(0.5f, Vec2(-300, 0))));
-    frames(15);  // half way: 2^-5 of the distance
+    frames(16);  // half way: 2^-5 of the distance
     EXPECT_NEAR(node->x(), -300 / 32.0, 0.01);
     frames(15);
     EXPECT_FLOAT_EQ(node->x(), -300);
 }
 
 TEST_F(Actions, MenuTimelineCallsLandOnTheirFrames) {
-    // Delay 1.0 s, call, 0.5 s eased slide, call: at 60 Hz the calls come on frames 60 and 90.
+    // Delay 1.0 s, call, 0.5 s eased slide, call, started before frame 1 as a scene's are at start-up:
+    // at 60 Hz the calls come 1.0 s and 1.5 s after frame 1, on frames 61 and 91.
     Node* item = runningNode();
     item->setContentSize({400, 100});
     item->setAnchorPoint({1, 1});
@@ -63,25 +65,26 @@ TEST_F(Actions, MenuTimelineCallsLandOnTheirFrames) {
     item->runAction(Sequence::create({DelayTime::create(1.0f), CallFunc::create(mark),
                                       EaseExponentialOut::create(MoveBy::create(0.5f, Vec2(item->sw(), 0))),
                                       CallFunc::create(mark)}));
-    frames(59);
+    frames(60);
     EXPECT_TRUE(callFrames.empty());
     EXPECT_FLOAT_EQ(item->x(), 0);
     frames(1);
-    ASSERT_EQ(callFrames, (std::vector<unsigned>{60}));
+    ASSERT_EQ(callFrames, (std::vector<unsigned>{61}));
     frames(29);
     EXPECT_EQ(callFrames.size(), 1u);
     EXPECT_GT(item->x(), 399);
     frames(1);
-    EXPECT_EQ(callFrames, (std::vector<unsigned>{60, 90}));
+    EXPECT_EQ(callFrames, (std::vector<unsigned>{61, 91}));
     EXPECT_FLOAT_EQ(item->x(), 400);
     EXPECT_FLOAT_EQ(item->getLeftEdge(), 0);
 }
 
 TEST_F(Actions, SequenceCarriesLeftoverTimeIntoTheNextStep) {
-    // A 0.025 s delay ends 1/120 s into frame 2; the move gets that remainder in the same frame.
+    // A 0.025 s delay ends 1/120 s into the second frame of time (frame 3); the move gets that
+    // remainder in the same frame.
     Node* node = runningNode();
     node->runAction(Sequence::create({DelayTime::create(0.025f), MoveBy::create(0.1f, Vec2(120, 0))}));
-    frames(2);
+    frames(3);
     EXPECT_NEAR(node->x(), 120 * ((2.0 / 60 - 0.025) / 0.1), 0.01);
     frames(5);
     EXPECT_NEAR(node->x(), 120 * ((7.0 / 60 - 0.025) / 0.1), 0.01);
@@ -93,7 +96,7 @@ TEST_F(Actions, RepeatForeverKeepsTurning) {
     Node* other = Node::create();
     Director::getInstance()->getRunningScene()->addChild(other);
     other->runAction(RepeatForever::create(RotateBy::create(1.0f, -360)));
-    frames(90);
+    frames(91);
     EXPECT_NEAR(node->getRotation(), 540, 0.01);
     EXPECT_NEAR(other->getRotation(), -540, 0.01);
     frames(150);
@@ -164,7 +167,8 @@ TEST_F(Actions, StoppedLoopRunsNoFrameAtAll) {
     Director::getInstance()->startAnimation();
     frames(10);
     EXPECT_EQ(renderer_.framesDrawn(), 10);
-    EXPECT_NEAR(node->x(), 10, 0.01);
+    // Started before any frame ran: the first one is its own and adds nothing.
+    EXPECT_NEAR(node->x(), 9, 0.01);
 }
 
 TEST_F(Actions, OneShotTimerFiresOnceAfterItsDelay) {
@@ -172,10 +176,11 @@ TEST_F(Actions, OneShotTimerFiresOnceAfterItsDelay) {
     std::vector<unsigned> fired;
     node->scheduleOnce([&](float) { fired.push_back(Director::getInstance()->getTotalFrames() + 1); }, 0.05f,
                        "end");
-    frames(2);
+    // Made between frames: frame 1 is its own, and frames 2 to 4 bring the 0.05 s.
+    frames(3);
     EXPECT_TRUE(fired.empty());
     frames(1);
-    EXPECT_EQ(fired, (std::vector<unsigned>{3}));
+    EXPECT_EQ(fired, (std::vector<unsigned>{4}));
     frames(20);
     EXPECT_EQ(fired.size(), 1u);
     EXPECT_FALSE(node->isScheduled("end"));
@@ -187,7 +192,7 @@ TEST_F(Actions, OneShotTimerFiresOnceAfterItsDelay) {
     node->scheduleOnce([&](float) { fired.push_back(Director::getInstance()->getTotalFrames() + 1); }, 0.05f,
                        "end");
     frames(10);
-    EXPECT_EQ(fired, (std::vector<unsigned>{3, 28}));
+    EXPECT_EQ(fired, (std::vector<unsigned>{4, 30}));
 }
 
 TEST_F(Actions, UpdateGetsTheFrameStep) {
@@ -218,7 +223,7 @@ TEST_F(Actions, FadeThenRemoveSelfFreesTheNode) {
     node->autorelease();
     runScene()->addChild(node);
     node->runAction(Sequence::create({FadeOut::create(0.5f), RemoveSelf::create()}));
-    frames(15);
+    frames(16);
     EXPECT_NEAR(node->getOpacity(), 128, 1);
     frames(14);
     EXPECT_EQ(gone, 0);
@@ -256,10 +261,13 @@ TEST_F(Actions, AnimateShowsEachFrameForItsDelay) {
         frames(1);
         widths.push_back(sprite->getContentSize().width);
     }
-    // 0.06 s is 3.6 frames: frame k shows picture floor(k / 3.6).
+    // 0.06 s is 3.6 frames, and frame 1 is the animation's start: frame k shows picture
+    // floor((k - 1) / 3.6).
     EXPECT_EQ(widths,
-              (std::vector<float>{10, 10, 10, 20, 20, 20, 20, 30, 30, 30, 40, 40, 40, 40, 50, 50, 50, 50}));
-    // The removal follows in the frame the animation ends.
+              (std::vector<float>{10, 10, 10, 10, 20, 20, 20, 20, 30, 30, 30, 40, 40, 40, 40, 50, 50, 50}));
+    // The removal follows in the frame the animation ends, 0.3 s after frame 1.
+    EXPECT_NE(sprite->getParent(), nullptr);
+    frames(1);
     EXPECT_EQ(sprite->getParent(), nullptr);
     sprite->release();
 }
@@ -358,11 +366,90 @@ TEST_F(Actions, StoppingManyMidFrameLeavesTheOthersInStep) {
     }
     frames(10);
     for (int i = 0; i < kNodes; ++i) {
-        // The call runs in frame 3, between the actions before it and those after.
-        const int expected = i % 3 != 0 ? 10 : i < kKillerAt ? 3 : 2;
+        // The call runs in frame 4 (2.5 frames of time after frame 1), between the actions before
+        // it and those after.
+        const int expected = i % 3 != 0 ? 10 : i < kKillerAt ? 4 : 3;
         EXPECT_EQ(steps[std::size_t(i)], expected) << "node " << i;
     }
     EXPECT_EQ(killer->getNumberOfRunningActions(), 0u);
 }
 
 }  // namespace
+
+// ---- Where a timer or an action is made does not change when it ends ----
+
+// Calls its function on every step and never ends.
+struct EachStep : Action {
+    explicit EachStep(std::function<void()> f) : f(std::move(f)) {}
+    void step(float) override { f(); }
+    bool isDone() const override { return false; }
+    std::function<void()> f;
+};
+
+// A 0.05 s one-shot and a 0.5 s move, made in one frame by a touch handler (between that frame and the
+// one before, as the host reads input just before a frame), an update, a timer's call or an action's
+// call: the one-shot fires 3 frames after that frame and the move ends 30 frames after it, never sooner.
+TEST_F(Actions, TimersAndActionsCountFromTheFrameAfterTheOneTheyWereMadeIn) {
+    struct Updating : Node {
+        std::function<void()> onUpdate;
+        void update(float) override { onUpdate(); }
+    };
+    const auto frameNow = [] { return Director::getInstance()->getTotalFrames() + 1; };
+    using Arrange = std::function<void(Node* host, const std::function<void()>& makeOnce)>;
+    const struct {
+        const char* where;
+        Arrange arrange;
+    } places[] = {
+        {"a touch handler between frames", nullptr},
+        {"an update",
+         [](Node* host, const std::function<void()>& makeOnce) {
+             auto* updating = new Updating();
+             updating->autorelease();
+             updating->onUpdate = makeOnce;
+             host->addChild(updating);
+             updating->scheduleUpdate();
+         }},
+        {"a timer's call",
+         [](Node* host, const std::function<void()>& makeOnce) {
+             host->schedule([=](float) { makeOnce(); }, 0.0f, "every frame");
+         }},
+        {"an action's call",
+         [](Node* host, const std::function<void()>& makeOnce) {
+             auto* each = new EachStep(makeOnce);
+             each->autorelease();
+             host->runAction(each);
+         }},
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.where);
+        const unsigned madeIn = frameNow() + 4;
+        Node* host = runningNode();
+        Node* mover = runningNode();
+        unsigned firedAt = 0;
+        unsigned arrivedAt = 0;
+        const auto make = [&, host, mover] {
+            host->scheduleOnce([&](float) { firedAt = frameNow(); }, 0.05f, "lift");
+            mover->runAction(Sequence::create(
+                {MoveBy::create(0.5f, Vec2(300, 0)), CallFunc::create([&] { arrivedAt = frameNow(); })}));
+        };
+        const std::function<void()> makeOnce = [&] {
+            if (frameNow() == madeIn) make();
+        };
+        if (place.arrange) place.arrange(host, makeOnce);
+        frames(4);
+        if (!place.arrange) make();
+        std::vector<float> xs;
+        for (int i = 0; i < 40; ++i) {
+            frames(1);
+            xs.push_back(mover->x());
+        }
+        EXPECT_EQ(firedAt, madeIn + 3);
+        EXPECT_EQ(arrivedAt, madeIn + 30);
+        EXPECT_FLOAT_EQ(xs[0], 0.0f);           // its own frame adds nothing
+        EXPECT_NEAR(xs[1], 300.0f / 30, 0.01);  // the next: 1/60 s of 0.5 s
+        EXPECT_LT(xs[29], 300.0f);
+        EXPECT_FLOAT_EQ(xs[30], 300.0f);
+        host->removeFromParentAndCleanup(true);
+        mover->removeFromParentAndCleanup(true);
+    }
+}

@@ -410,8 +410,9 @@ TEST_F(PlayfieldTest, BladeSpritesSpinAroundAClippedOverlay) {
     EXPECT_FLOAT_EQ(0.9f, saw.getClipper()->getAlphaThreshold());
     EXPECT_NE(nullptr, saw.getClipper()->getStencil());
 
+    // The spin starts with the first frame, which adds no time; 15 frames of time follow it.
     const float before = root->getRotation();
-    for (int i = 0; i < 15; ++i) engine::Director::getInstance()->mainLoop(kFrame);
+    for (int i = 0; i < 16; ++i) engine::Director::getInstance()->mainLoop(kFrame);
     EXPECT_NEAR(before + 90.0f, root->getRotation(), 0.5f) << "a turn a second, clockwise";
 }
 

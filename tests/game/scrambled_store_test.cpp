@@ -158,11 +158,24 @@ TEST(ScrambledNumbers, DecodingReadsOnlyTheFirst31Words) {
 }
 
 TEST(ScrambledNumbers, DigitsBeyondTheIntRangeSaturate) {
-    asdfefdfeadfe store;
-    store.asdfefijflr(("0" + std::string(30, '9')).c_str());
-    EXPECT_EQ(decodeNumber(store), INT_MAX);
-    store.asdfefijflr(("1" + std::string(30, '9')).c_str());
-    EXPECT_EQ(decodeNumber(store), INT_MIN);
+    // A stored word may hold a sign of its own after the sign flag, down to and past the smallest
+    // 64-bit number; the flag then negates a negative number.
+    const struct {
+        std::string text;
+        int value;
+    } cases[] = {
+        {"0" + std::string(30, '9'), INT_MAX},   {"1" + std::string(30, '9'), INT_MIN},
+        {"0-" + std::string(29, '9'), INT_MIN},  {"1-" + std::string(29, '9'), INT_MAX},
+        {"1-9223372036854775808", INT_MAX},      {"0-9223372036854775808", INT_MIN},
+        {"1-2147483648", INT_MAX},               {"12147483648", INT_MIN},
+        {"02147483647", INT_MAX},                {"1-7", 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        asdfefdfeadfe store;
+        store.asdfefijflr(c.text.c_str());
+        EXPECT_EQ(decodeNumber(store), c.value);
+    }
 }
 
 class ScrambledStoreRecords : public gametest::ServicesTest {

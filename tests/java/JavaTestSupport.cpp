@@ -32,11 +32,13 @@ jclass findClass(JNIEnv* e, const char* className) {
 
 }  // namespace
 
-JvmEnvironment::JvmEnvironment(std::string classPath, bool bindNatives)
-    : classPath(std::move(classPath)), bindNatives(bindNatives) {}
+JvmEnvironment::JvmEnvironment(std::string classPath, bool bindNatives, std::vector<std::string> options)
+    : classPath(std::move(classPath)), bindNatives(bindNatives), options(std::move(options)) {}
 
 void JvmEnvironment::SetUp() {
-    JavaVM* vm = javaside::startJvm({"-Xcheck:jni"}, classPath);
+    std::vector<std::string> all = {"-Xcheck:jni"};
+    all.insert(all.end(), options.begin(), options.end());
+    JavaVM* vm = javaside::startJvm(all, classPath);
     ASSERT_NE(vm, nullptr) << "could not create the JVM on " << classPath;
     JNIEnv* e = env();
     if (bindNatives) {
@@ -130,11 +132,12 @@ void JavaTest::TearDown() {
     if (e->ExceptionCheck()) e->ExceptionClear();
 }
 
-int runTests(int argc, char** argv, const std::string& classPath, bool bindNatives) {
+int runTests(int argc, char** argv, const std::string& classPath, bool bindNatives,
+             const std::vector<std::string>& options) {
     ::testing::InitGoogleTest(&argc, argv);
     // A forked child would share the parent's JVM threads; re-executing gives it a JVM of its own.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    ::testing::AddGlobalTestEnvironment(new JvmEnvironment(classPath, bindNatives));
+    ::testing::AddGlobalTestEnvironment(new JvmEnvironment(classPath, bindNatives, options));
     return RUN_ALL_TESTS();
 }
 

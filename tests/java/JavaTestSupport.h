@@ -13,14 +13,16 @@ namespace javatest {
 
 class JvmEnvironment : public ::testing::Environment {
 public:
-    /// `bindNatives`: register the kit's native entries (the classes must then exist).
-    JvmEnvironment(std::string classPath, bool bindNatives);
+    /// `bindNatives`: register the kit's native entries (the classes must then exist). `options`: more
+    /// JVM options after -Xcheck:jni (e.g. a heap limit).
+    JvmEnvironment(std::string classPath, bool bindNatives, std::vector<std::string> options = {});
     void SetUp() override;
     void TearDown() override;
 
 private:
     std::string classPath;
     bool bindNatives;
+    std::vector<std::string> options;
 };
 
 /// The test thread's JNI environment.
@@ -60,6 +62,7 @@ protected:
 };
 
 /// main() of a test program: one JVM on `classPath`; death tests re-execute the program.
-int runTests(int argc, char** argv, const std::string& classPath, bool bindNatives);
+int runTests(int argc, char** argv, const std::string& classPath, bool bindNatives,
+             const std::vector<std::string>& options = {});
 
 }  // namespace javatest

@@ -1,6 +1,7 @@
 // qv::Helper: e-mail, links and dialog boxes through the Java helper class, and the pressed button back.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 
 #include "JavaSide.h"
@@ -105,6 +106,32 @@ TEST_F(HelperBridgeTest, APressedButtonReachesTheLastDialogsCallbackOnTheJavaThr
     ASSERT_TRUE(pressButton(2));
     EXPECT_EQ(calls, (std::vector<std::string>{"first:1", "first:0", "second:2"}));
     EXPECT_NE(callbackThread, std::this_thread::get_id());
+}
+
+// A handler that shows the next dialog replaces the stored callback while it runs; it must live on
+// until it returns (its captures are still read after the new dialog is shown).
+TEST_F(HelperBridgeTest, AHandlerMayShowTheNextDialogFromTheJavaThread) {
+    static bool handlerGone = false;
+    handlerGone = false;
+    struct Sentinel {
+        ~Sentinel() { handlerGone = true; }
+    };
+    std::vector<std::string> calls;
+    auto sentinel = std::make_shared<Sentinel>();
+    helper->showDialogBox("First?", "", "Next", [&calls, sentinel, this](qv::Helper::DialogBoxButtons button) {
+        helper->showDialogBox("Second?", "", "OK",
+                              [&calls](qv::Helper::DialogBoxButtons b) { calls.push_back("second:" + std::to_string(b)); });
+        // Still this handler's own state, after its stored copy has been replaced.
+        calls.push_back(std::string(handlerGone ? "gone" : "alive") + ":" + std::to_string(button) + ":" +
+                        std::to_string(sentinel.use_count()));
+    });
+    sentinel.reset();
+    ASSERT_TRUE(pressButton(0));
+    EXPECT_TRUE(handlerGone);  // released once it returned
+    ASSERT_TRUE(pressButton(1));
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].rfind("alive:0:", 0), 0u) << calls[0];
+    EXPECT_EQ(calls[1], "second:1");
 }
 
 TEST_F(HelperBridgeTest, AReportWithoutACallbackIsIgnored) {

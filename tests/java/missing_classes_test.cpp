@@ -2,6 +2,8 @@
 // every bridge does nothing and answers 0, 0.0 or false.
 #include <gtest/gtest.h>
 
+#include <errno.h>
+
 #include "JavaTestSupport.h"
 #include "JniCalls.h"
 #include "NativeUtils.h"
@@ -122,9 +124,14 @@ TEST_F(MissingClassesDeathTest, AWrongOrMissingNetworkRecordStopsTheProcess) {
         {qv::AppLovin, nullptr, "alParams != 0"},
         {qv::AdColony, &appLovin, "acParams != 0"},
     };
+    // The C library's assertion report, as every fatal check of the kit writes it: the program, the
+    // check's own file and line, the function, the condition with its message.
+    const std::string report = std::string(program_invocation_short_name) +
+                               ": [^ ]*extensions/qv_ads/android_lib/jni/Java_com_quorbvex_qvads_Ads\\.cpp:[0-9]+: "
+                               "void qv::Ads::initNetwork\\([^)]*\\): Assertion `";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.condition);
         EXPECT_DEATH(qv::Ads::shared()->initNetwork(c.network, c.params),
-                     std::string(c.condition) + ".*Ads::initNetwork: wrong network parameters\\.");
+                     report + c.condition + " && \"Ads::initNetwork: wrong network parameters\\.\"' failed\\.");
     }
 }

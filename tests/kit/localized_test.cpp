@@ -1,6 +1,8 @@
 // The localisation service over strings files, font folders and bitmap-font labels written by the
 // tests into a temporary resource folder.
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <png.h>
 #include <utf8.h>
 
@@ -344,6 +346,32 @@ TEST_F(LocalizedLabelTest, ScalingToTheFormattedEnglishTextAlsoGrows) {
     empty->setScale(0.75f);
     service_->scaleLabelToFitEngF(empty, "fonts/en/narrow.fnt", "score", 42);
     EXPECT_FLOAT_EQ(empty->getScale(), 0.75f) << "a label without width keeps its scale";
+}
+
+// A font that cannot be read gives no width to fit to: every fitting leaves the scale, with one line.
+TEST_F(LocalizedLabelTest, AnUnreadableFontLeavesTheScaleWithOneLine) {
+    resources_.write("fonts/en/broken.fnt", "this is not a font\n");
+    const struct {
+        const char* font;
+        std::function<void(engine::LabelBMFont*, const char*)> fit;
+    } fittings[] = {
+        {"fonts/en/broken.fnt", [&](engine::LabelBMFont* l, const char* f) { service_->scaleLabelToFitEng(l, f, "play"); }},
+        {"fonts/en/broken.fnt", [&](engine::LabelBMFont* l, const char* f) { service_->scaleLabelToFitEngF(l, f, "score", 7); }},
+        {"fonts/en/broken.fnt", [&](engine::LabelBMFont* l, const char* f) { service_->scaleLabelToFitEng(l, f); }},
+        {"fonts/en/missing.fnt", [&](engine::LabelBMFont* l, const char* f) { service_->scaleLabelToFitEng(l, f, "play"); }},
+    };
+    for (const auto& fitting : fittings) {
+        engine::LabelBMFont* l = label("a long label text");
+        ASSERT_NE(l, nullptr);
+        l->setScale(0.8f);
+        engine::LogCapture::clear();
+        fitting.fit(l, fitting.font);
+        EXPECT_FLOAT_EQ(l->getScale(), 0.8f);
+        int lines = 0;
+        for (const std::string& line : engine::LogCapture::lines())
+            lines += line.find("qv::localized: cannot measure") != std::string::npos;
+        EXPECT_EQ(lines, 1);
+    }
 }
 
 TEST_F(LocalizedLabelTest, ScalingToItsOwnTextInAnotherFont) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 
 #include "extensions/qv_tandrel/qv_swlevelup.h"
@@ -177,6 +178,44 @@ TEST_F(SWLevelUpTest, ARunIsTimedByTheClockAndTheFirstSetsSlowestAndFastest) {
               (Lines{"SWLevelUp: Started level with index: 0.", "SWLevelUp: Ended level with index: 0."}));
     EXPECT_EQ(level0()->getTimesPlayed(), 1);
     EXPECT_EQ(level0()->getTimesCompleted(), 1);
+}
+
+// The end records the caller's own reading, so what it showed is what is stored; a reading beyond the
+// run's length is cut to it.
+TEST_F(SWLevelUpTest, AnEndGivenTheShownTimeRecordsThatReading) {
+    const struct {
+        std::int64_t elapsed;
+        int shown;
+        int slowest;
+        int fastest;
+    } runs[] = {{1300, 1300, 1300, 1300}, {1300, 1299, 1300, 1299}, {500, 9000, 1300, 500}, {500, -4, 1300, 0}};
+    int completed = 0;
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.shown);
+        kit->onLevelStarted(0);
+        now += run.elapsed;
+        kit->onLevelEnded(0, true, run.shown);
+        EXPECT_EQ(kit->getSlowestPlayTime(0), run.slowest);
+        EXPECT_EQ(kit->getFastestPlayTime(0), run.fastest);
+        EXPECT_EQ(kit->getCurrentPlayTime(0), 0);
+        EXPECT_EQ(level0()->getTimesCompleted(), ++completed);
+    }
+}
+
+// Without a clock of the tests' own, runs are timed by the boot-time clock, which no setting of the
+// date moves.
+TEST_F(SWLevelUpTest, TheRunClockIsTheBootTimeClock) {
+    levels::setClock(nullptr);
+    const auto bootMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_BOOTTIME, &t);
+        return static_cast<std::int64_t>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    };
+    const std::int64_t before = bootMs();
+    const std::int64_t clock = levels::nowMillis();
+    const std::int64_t after = bootMs();
+    EXPECT_LE(before, clock);
+    EXPECT_LE(clock, after);
 }
 
 TEST_F(SWLevelUpTest, ASecondStartWhileRunningIsRefusedAndLeavesTheClockRunning) {

@@ -121,13 +121,13 @@ HeadlessGame::HeadlessGame(const GameOptions& options) {
     g_frames = 0;
     g_clockFrozen = false;
     levels::setClock(&clockNow);
-    // Blade directions come from lrand48: the same every run.
-    srand48(9);
 
     javaside::clearJournal();
     engine::LogCapture::clear();
     if (options.beforeStart) options.beforeStart();
     started_ = engine::startApplication(&native_app_init);
+    // Blade directions come from lrand48: the same every run (the start hook seeds it per launch).
+    srand48(9);
 }
 
 HeadlessGame::~HeadlessGame() {

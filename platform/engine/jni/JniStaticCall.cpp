@@ -1,5 +1,7 @@
 #include "engine/jni/JniStaticCall.h"
 
+#include "engine/base/Log.h"
+
 namespace engine {
 
 JniStaticCall::JniStaticCall(const char* className, const char* method, const char* signature)
@@ -14,15 +16,26 @@ JniStaticCall::~JniStaticCall() {
     info_.env->DeleteLocalRef(info_.classID);
 }
 
+void JniStaticCall::argumentFailed(const char* what) {
+    argumentFailed_ = true;
+    const std::string where = std::string(method_) + ": " + what + " could not be made, not called";
+    if (!JniHelper::clearPendingException(info_.env, where.c_str())) log("%s", where.c_str());
+}
+
 jstring JniStaticCall::text(const std::string& value) {
-    if (!found()) return nullptr;
+    // Nothing more is made once an argument failed: no JNI call may follow a pending exception.
+    if (!callable()) return nullptr;
     jstring s = JniHelper::newStringUTF(info_.env, value);
+    if (s == nullptr) {
+        argumentFailed("a text argument");
+        return nullptr;
+    }
     locals_.push_back(s);
     return s;
 }
 
 jobjectArray JniStaticCall::textArray(const std::vector<std::string>& values) {
-    if (!found()) return nullptr;
+    if (!callable()) return nullptr;
     JNIEnv* env = info_.env;
     jclass stringClass = env->FindClass("java/lang/String");
     locals_.push_back(stringClass);
@@ -30,13 +43,17 @@ jobjectArray JniStaticCall::textArray(const std::vector<std::string>& values) {
                              ? env->NewObjectArray(static_cast<jsize>(values.size()), stringClass, nullptr)
                              : nullptr;
     if (array == nullptr) {
-        JniHelper::clearPendingException(env, (std::string(method_) + ": text array").c_str());
+        argumentFailed("a text array");
         return nullptr;
     }
     locals_.push_back(array);
     // Each element is released once stored, so a long list cannot run out of local references.
     for (size_t i = 0; i < values.size(); ++i) {
         jstring element = JniHelper::newStringUTF(env, values[i]);
+        if (element == nullptr) {
+            argumentFailed("an element of a text array");
+            return nullptr;
+        }
         env->SetObjectArrayElement(array, static_cast<jsize>(i), element);
         env->DeleteLocalRef(element);
     }

@@ -96,6 +96,9 @@ void Director::mainLoop(float dt) {
     }
     if (view_ != nullptr) view_->swapBuffers();
     ++frames_;
+    // A timer or action made from here until the next frame belongs to that frame, which adds nothing.
+    scheduler_->endFrame();
+    actionManager_->endFrame();
     AutoreleasePool::current().clear();
 }
 

@@ -16,7 +16,9 @@ class Scheduler;
 
 /// Runs the frame loop and the scenes. One frame (mainLoop): per-frame updates and timers, actions
 /// (both skipped while paused), a pending scene change, drawing of the running scene, then the
-/// autorelease pool. While the animation is stopped, mainLoop does nothing at all. Main thread, except
+/// autorelease pool. While the animation is stopped, mainLoop does nothing at all. A timer or an action
+/// made during a frame, or between two frames, starts counting with the frame after it, so a 0.05 s
+/// timer never fires sooner than 0.05 s of frame time after it was made. Main thread, except
 /// stop/startAnimation and pause/resume, which any thread may call.
 class Director {
 public:

@@ -21,6 +21,7 @@ struct Scheduler::TimerEntry {
     double elapsed = 0.0;
     bool waitingDelay = false;
     bool dead = false;
+    std::uint64_t madeInFrame = 0;
 };
 
 namespace {
@@ -62,6 +63,7 @@ void Scheduler::schedule(const std::function<void(float)>& callback, Node* targe
     entry->delay = std::max(0.0f, delay);
     entry->repeat = repeat;
     entry->waitingDelay = delay > 0.0f;
+    entry->madeInFrame = frame_;
     timers_.push_back(entry);
 }
 
@@ -115,7 +117,10 @@ void Scheduler::update(float dt) {
     const auto timers = timers_;
     for (const auto& entry : timers) {
         if (entry->dead || !targetRuns(entry->target)) continue;
-        entry->elapsed += dt;
+        // The frame it was made in (or just before, between frames) is not part of a wait. A timer
+        // with nothing to wait for runs every frame and, like an update, gets each frame's step.
+        const bool waits = (entry->waitingDelay ? entry->delay : entry->interval) > 0.0f;
+        if (entry->madeInFrame != frame_ || !waits) entry->elapsed += dt;
         if (entry->waitingDelay) {
             if (entry->elapsed + kEndSlack < entry->delay) continue;
             entry->waitingDelay = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,7 +12,8 @@ class Node;
 
 /// Per-frame updates and timers of nodes. A target's entries run only while the target is running;
 /// the director does not call update() while paused. Entries added during a tick run from the next
-/// tick on. Main thread.
+/// tick on. A timer's wait counts from the first frame after the one it was made in: one made between
+/// two frames (a touch handler) belongs to the frame that follows, which adds nothing to it. Main thread.
 class Scheduler {
 public:
     Scheduler();
@@ -39,6 +41,9 @@ public:
     void unscheduleAllForTarget(const Node* target);
     void unscheduleAll();
 
+    /// Closes the director's frame: timers made from now on wait for the frame after the next one.
+    void endFrame() { ++frame_; }
+
     /// Multiplies every dt (1 by default).
     void setTimeScale(float scale) { timeScale_ = scale; }
     float getTimeScale() const { return timeScale_; }
@@ -49,6 +54,7 @@ private:
     std::vector<std::shared_ptr<UpdateEntry>> updates_;
     std::vector<std::shared_ptr<TimerEntry>> timers_;
     float timeScale_ = 1.0f;
+    std::uint64_t frame_ = 0;  // the frame running, or the next one between frames
 };
 
 }  // namespace engine

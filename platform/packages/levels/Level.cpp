@@ -1,5 +1,6 @@
 #include "packages/levels/Level.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/base/Log.h"
@@ -52,12 +53,14 @@ void Level::pause() {
     state_ = State::Paused;
 }
 
-bool Level::end(bool completed) {
+bool Level::end(bool completed) { return end(completed, std::numeric_limits<std::int32_t>::max()); }
+
+bool Level::end(bool completed, std::int32_t readDuration) {
     if (state_ != State::Running && state_ != State::Paused) {
         engine::log("levels: level %s is not running; end ignored", getId().c_str());
         return false;
     }
-    const std::int32_t duration = getPlayDuration();
+    const std::int32_t duration = std::clamp(readDuration, 0, getPlayDuration());
     state_ = State::Ended;
     if (completed) {
         storage::Batch batch;

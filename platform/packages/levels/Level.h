@@ -24,6 +24,9 @@ public:
     /// Ends the running or paused run; a completed run records its duration, commits the level's scores
     /// and counts a play and a completion. Ignored, with a log line, otherwise.
     bool end(bool completed);
+    /// The same, with the duration the caller has just read (getPlayDuration()) and shows, so what is
+    /// recorded is what was shown; a reading beyond the run's duration now is cut to it.
+    bool end(bool completed, std::int32_t readDuration);
 
     State getState() const { return state_; }
     /// Accumulated duration, plus the time since the start while running.

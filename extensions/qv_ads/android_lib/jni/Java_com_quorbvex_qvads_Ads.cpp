@@ -1,24 +1,14 @@
 #include "extensions/qv_ads/android_lib/jni/Java_com_quorbvex_qvads_Ads.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "engine/base/Log.h"
 #include "engine/jni/JniHelper.h"
 #include "engine/jni/JniStaticCall.h"
+#include "extensions/qv_tandrel/qv_fatal.h"
 
 namespace qv {
 namespace {
 
 const char* const kAdsClass = "com/quorbvex/qvads/Ads";
-
-// A programming error, so it stops the process in every build type, NDEBUG or not.
-[[noreturn]] void wrongParams(const char* condition) {
-    std::fprintf(stderr, "%s:%d: Ads::initNetwork: Assertion `%s' failed: Ads::initNetwork: wrong network parameters.\n",
-                 __FILE__, __LINE__, condition);
-    std::fflush(stderr);
-    std::abort();
-}
 
 // One void call of the ads class with text arguments.
 template <typename... Texts>
@@ -46,27 +36,28 @@ void Ads::initNetwork(AdNetworks network, const AdNetworkParams* params) {
     switch (network) {
         case AdMob: {
             auto adMobParams = dynamic_cast<const AdMobParams*>(params);
-            if (adMobParams == nullptr) wrongParams("adMobParams != 0");
+            // A programming error: it stops the process in every build.
+            QV_FATAL_ASSERT(adMobParams != 0, "Ads::initNetwork: wrong network parameters.");
             callTexts("sharedInitAdMob", "(Ljava/lang/String;Ljava/lang/String;)V", adMobParams->firstAdUnitId,
                       adMobParams->secondAdUnitId);
             break;
         }
         case Chartboost: {
             auto cbParams = dynamic_cast<const ChartboostParams*>(params);
-            if (cbParams == nullptr) wrongParams("cbParams != 0");
+            QV_FATAL_ASSERT(cbParams != 0, "Ads::initNetwork: wrong network parameters.");
             callTexts("sharedInitChartboost", "(Ljava/lang/String;Ljava/lang/String;)V", cbParams->appId,
                       cbParams->appSignature);
             break;
         }
         case AppLovin: {
             auto alParams = dynamic_cast<const AppLovinParams*>(params);
-            if (alParams == nullptr) wrongParams("alParams != 0");
+            QV_FATAL_ASSERT(alParams != 0, "Ads::initNetwork: wrong network parameters.");
             callTexts("sharedInitAppLovin", "(Ljava/lang/String;)V", alParams->sdkKey);
             break;
         }
         case AdColony: {
             auto acParams = dynamic_cast<const AdColonyParams*>(params);
-            if (acParams == nullptr) wrongParams("acParams != 0");
+            QV_FATAL_ASSERT(acParams != 0, "Ads::initNetwork: wrong network parameters.");
             callTexts("sharedInitAdColony", "(Ljava/lang/String;Ljava/lang/String;)V", acParams->firstValue,
                       acParams->secondValue);
             break;
