@@ -11,7 +11,7 @@ namespace engine {
     X(glBlendFunc) X(glBlendFuncSeparate) X(glClear) X(glClearColor) X(glClearStencil) X(glColorMask) X(glCompileShader)          \
     X(glCreateProgram) X(glCreateShader) X(glDeleteProgram) X(glDeleteShader) X(glDeleteTextures)          \
     X(glDisable) X(glDisableVertexAttribArray) X(glDrawArrays) X(glDrawElements) X(glEnable)               \
-    X(glEnableVertexAttribArray) X(glFinish) X(glGenTextures) X(glGetError) X(glGetIntegerv)               \
+    X(glEnableVertexAttribArray) X(glFinish) X(glFlush) X(glGenTextures) X(glGetError) X(glGetIntegerv)               \
     X(glGetProgramInfoLog) X(glGetProgramiv) X(glGetShaderInfoLog) X(glGetShaderiv) X(glGetString)         \
     X(glGetUniformLocation) X(glIsTexture) X(glLinkProgram) X(glPixelStorei) X(glReadPixels)               \
     X(glScissor) X(glShaderSource) X(glStencilFunc) X(glStencilMask) X(glStencilOp) X(glTexImage2D)        \
