@@ -368,4 +368,58 @@ TEST_F(GlesRendererTest, TexturesAreUploadedOnceWhenTheCacheTakesThem) {
     cache.removeAllTextures();
 }
 
+TEST_F(GlesRendererTest, AnUploadedPictureKeepsOnlyItsGlCopyAndGetsItsPixelsBackWhenTheRendererGoes) {
+    // 3 x 2, top row red, green, blue; bottom row half-transparent grey, clear, white.
+    const std::vector<unsigned char> rgba = {255, 0,   0,   255, 0, 255, 0, 255, 0,   0,   255, 255,
+                                             128, 128, 128, 128, 9, 9,   9, 0,   255, 255, 255, 255};
+    Texture2D* texture = picture(3, 2, rgba);
+    ASSERT_TRUE(texture->hasPixels());
+    renderer().upload(texture);
+    EXPECT_FALSE(texture->hasPixels()) << "the CPU copy is freed once the GL has it";
+    EXPECT_EQ(texture->alphaAt(0, 0), 0);
+    EXPECT_EQ(renderer().readTexture(texture), rgba);
+    begin();
+    renderer().drawQuad(quadOf(texture, Rect(0, 40, 30, 40)));
+    finish();
+    EXPECT_TRUE(isColour(at(5, 70), 255, 0, 0, 20));  // filtering reaches a little into the next texel
+    EXPECT_TRUE(isColour(at(25, 70), 0, 0, 255, 20));
+
+    // A renderer that goes hands the pixels back, so the next one uploads the same picture.
+    view_->release();
+    view_ = nullptr;
+    ASSERT_TRUE(texture->hasPixels());
+    EXPECT_EQ(texture->getPixels(), rgba);
+    SetUp();
+    begin();
+    renderer().drawQuad(quadOf(texture, Rect(0, 40, 30, 40)));
+    finish();
+    EXPECT_TRUE(isColour(at(15, 70), 0, 255, 0, 20));
+    EXPECT_FALSE(texture->hasPixels());
+    texture->release();
+}
+
+TEST(TexturePictures, OpacityAndVisibleTexelsAreFoundWhenThePictureIsMade) {
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> alphas;  // 3 x 3, rows top down
+        bool opaque;
+        engine::TexelBounds visible;
+    };
+    const Case cases[] = {
+        {"all opaque", {255, 255, 255, 255, 255, 255, 255, 255, 255}, true, {0, 0, 3, 3}},
+        {"one faint texel", {0, 0, 0, 0, 0, 1, 0, 0, 0}, false, {2, 1, 3, 2}},
+        {"a corner and a middle", {7, 0, 0, 0, 255, 0, 0, 0, 0}, false, {0, 0, 2, 2}},
+        {"nothing visible", {0, 0, 0, 0, 0, 0, 0, 0, 0}, false, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned char> rgba;
+        for (unsigned char a : c.alphas) rgba.insert(rgba.end(), {10, 20, 30, a});
+        Texture2D* texture = picture(3, 3, rgba);
+        ASSERT_NE(texture, nullptr) << c.what;
+        EXPECT_EQ(texture->isOpaque(), c.opaque) << c.what;
+        EXPECT_EQ(texture->visibleTexels(), c.visible) << c.what;
+        texture->release();
+    }
+}
+
 }  // namespace

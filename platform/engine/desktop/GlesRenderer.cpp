@@ -214,9 +214,7 @@ void GlesRenderer::attachToTextureCache() {
         auto& owned = ownedTextures();
         if (owned.erase(handle) == 0 || g_attached == nullptr) return;
         g_attached->flush();
-        g_attached->opaqueTextures_.erase(handle);
         g_attached->nearestTextures_.erase(handle);
-        g_attached->visibleTexels_.erase(handle);
         g_attached->gl_.glDeleteTextures(1, &handle);
     });
     TextureCache::shared().setTextureAddedCallback([this](Texture2D* texture) { upload(texture); });
@@ -226,15 +224,15 @@ void GlesRenderer::detachFromTextureCache() {
     if (!attached_) return;
     TextureCache::shared().setTextureAddedCallback({});
     Texture2D::setHandleReleaser({});
-    // Names of this context mean nothing to a later one: forget them so a new renderer uploads again.
+    // Names of this context mean nothing to a later one: forget them so a new renderer uploads again,
+    // from the pixels read back here.
     for (auto& [handle, texture] : ownedTextures()) {
+        if (!texture->hasPixels()) texture->restorePixels(readTexture(texture));
         texture->setRendererHandle(0);
         gl_.glDeleteTextures(1, &handle);
     }
     ownedTextures().clear();
-    opaqueTextures_.clear();
     nearestTextures_.clear();
-    visibleTexels_.clear();
     attached_ = false;
     if (g_attached == this) g_attached = nullptr;
 }
@@ -260,31 +258,37 @@ unsigned GlesRenderer::upload(const Texture2D* constTexture) {
                      GL_UNSIGNED_BYTE, texture->getPixels().data());
     texture->setRendererHandle(name);
     ownedTextures()[name] = texture;
-    const auto& pixels = texture->getPixels();
-    const int wide = texture->getPixelsWide(), high = texture->getPixelsHigh();
-    bool opaque = true;
-    TexelBounds visible{wide, high, 0, 0};
-    if (pixels.size() >= static_cast<std::size_t>(wide) * static_cast<std::size_t>(high) * 4) {
-        for (int y = 0; y < high; ++y)
-            for (int x = 0; x < wide; ++x) {
-                const unsigned char alpha = pixels[(static_cast<std::size_t>(y) * wide + x) * 4 + 3];
-                if (alpha != 255) opaque = false;
-                if (alpha == 0) continue;
-                visible.x0 = std::min(visible.x0, x);
-                visible.y0 = std::min(visible.y0, y);
-                visible.x1 = std::max(visible.x1, x + 1);
-                visible.y1 = std::max(visible.y1, y + 1);
-            }
-    } else {
-        opaque = false;
-        visible = TexelBounds{0, 0, wide, high};
-    }
-    if (opaque) opaqueTextures_.insert(name);
-    else opaqueTextures_.erase(name);
-    visibleTexels_[name] = visible;
+    // The GL copy is the one drawn from now on.
+    texture->releasePixels();
     nearestTextures_.erase(name);
     ++uploads_;
     return name;
+}
+
+std::vector<unsigned char> GlesRenderer::readTexture(const Texture2D* texture) {
+    if (texture == nullptr) return {};
+    const unsigned name = texture->getRendererHandle();
+    if (name == 0 || ownedTextures().count(name) == 0) return texture->getPixels();
+    flush();
+    GLint previous = 0;
+    gl_.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    GLuint framebuffer = 0;
+    gl_.glGenFramebuffers(1, &framebuffer);
+    gl_.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl_.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
+    std::vector<unsigned char> rgba;
+    if (gl_.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        // Row 0 of a texture is the first row uploaded, the picture's top.
+        rgba.resize(static_cast<std::size_t>(texture->getPixelsWide()) * texture->getPixelsHigh() * 4);
+        gl_.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        gl_.glReadPixels(0, 0, texture->getPixelsWide(), texture->getPixelsHigh(), GL_RGBA, GL_UNSIGNED_BYTE,
+                         rgba.data());
+    } else {
+        log("GL: cannot read back the texture of %s", texture->getPath().c_str());
+    }
+    gl_.glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    gl_.glDeleteFramebuffers(1, &framebuffer);
+    return rgba;
 }
 
 bool GlesRenderer::viewportMatchesPoints() const {
@@ -347,7 +351,7 @@ float GlesRenderer::currentThreshold() const {
     return threshold < 1.0f ? threshold : -1.0f;
 }
 
-bool GlesRenderer::trimToVisibleTexels(unsigned name, const QuadCommand& quad, bool premultiply, Rect& textureRect,
+bool GlesRenderer::trimToVisibleTexels(const QuadCommand& quad, bool premultiply, Rect& textureRect,
                                        Rect& rect) const {
     // Texels of alpha 0 leave the framebuffer as it is only when the colour is weighed by source alpha
     // and the destination keeps its own; a stencil without an alpha test marks its whole quad.
@@ -358,12 +362,11 @@ bool GlesRenderer::trimToVisibleTexels(unsigned name, const QuadCommand& quad, b
         const bool keepsDestination = quad.blend.dst == GL_ONE_MINUS_SRC_ALPHA || quad.blend.dst == GL_ONE;
         if (src != GL_SRC_ALPHA || !keepsDestination) return true;
     }
-    const auto found = visibleTexels_.find(name);
-    if (found == visibleTexels_.end()) return true;
     const Rect& from = quad.textureRect;
     if (from.size.width <= 0.0f || from.size.height <= 0.0f) return true;
+    const TexelBounds& v = quad.texture->visibleTexels();
+    if (v.x1 <= v.x0 || v.y1 <= v.y0) return false;
     // One texel of margin: linear filtering reaches that far into the transparent border.
-    const TexelBounds& v = found->second;
     const float x0 = std::max(from.getMinX(), float(v.x0 - 1)), x1 = std::min(from.getMaxX(), float(v.x1 + 1));
     const float y0 = std::max(from.getMinY(), float(v.y0 - 1)), y1 = std::min(from.getMaxY(), float(v.y1 + 1));
     if (x1 <= x0 || y1 <= y0) return false;
@@ -384,11 +387,11 @@ void GlesRenderer::drawQuad(const QuadCommand& quad) {
     // Fragments that only sample transparent texels change nothing: a software rasteriser pays for
     // each, so the quad shrinks to the picture's visible part.
     Rect textureRect = quad.textureRect, rect = quad.rect;
-    if (!trimToVisibleTexels(name, quad, premultiply, textureRect, rect)) return;
+    if (!trimToVisibleTexels(quad, premultiply, textureRect, rect)) return;
     // An opaque picture at full opacity under an "over" blend covers what is below: blending would
     // only read the framebuffer back for nothing.
     const bool over = quad.blend.dst == GL_ONE_MINUS_SRC_ALPHA && (quad.blend.src == GL_ONE || quad.blend.src == GL_SRC_ALPHA);
-    const bool opaque = over && quad.color.a == 255 && opaqueTextures_.count(name) != 0;
+    const bool opaque = over && quad.color.a == 255 && quad.texture->isOpaque();
     // A picture shown pixel for pixel (no turn, no scale, on whole points) samples the same with the
     // nearest texel as with filtering, and a software rasteriser does that several times faster.
     const AffineTransform& t = quad.transform;

@@ -28,12 +28,16 @@ public:
     /// Until set, one pixel a point.
     void setViewportPixels(int width, int height);
 
-    /// Uploads every texture the texture cache holds and, from now on, each one as the cache takes it;
-    /// frees GL copies of destroyed textures. detachFromTextureCache() (or the destructor) undoes it.
+    /// Uploads every texture the texture cache holds and, from now on, each one as the cache takes it,
+    /// freeing each one's CPU pixels; frees GL copies of destroyed textures. detachFromTextureCache()
+    /// (or the destructor) undoes it, giving each texture its pixels back.
     void attachToTextureCache();
     void detachFromTextureCache();
     /// GL texture name of a texture, uploading it first when it has none. 0 for null.
     unsigned upload(const Texture2D* texture);
+    /// A texture's pixels as the GL holds them (RGBA8, rows top to bottom, as it was given); its own
+    /// pixels when it is not uploaded. The uploaded texture's CPU pixels are freed, so tests read here.
+    std::vector<unsigned char> readTexture(const Texture2D* texture);
     /// Textures uploaded so far (each upload once).
     int uploadCount() const { return uploads_; }
 
@@ -66,15 +70,11 @@ private:
         int pointSize = -1;
     };
     enum class ClipPhase { None, Stencil, Content };
-    /// Texels [x0, x1) x [y0, y1) (rows top down) hold every pixel of a picture whose alpha is not 0.
-    struct TexelBounds {
-        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    };
 
     bool buildPrograms();
     /// Shrinks a quad to its picture's visible texels where the rest would draw nothing; false when
     /// nothing of it would show.
-    bool trimToVisibleTexels(unsigned name, const QuadCommand& quad, bool premultiply, Rect& textureRect,
+    bool trimToVisibleTexels(const QuadCommand& quad, bool premultiply, Rect& textureRect,
                              Rect& rect) const;
     void applyClipState();
     void unmarkInnermostClip();
@@ -108,8 +108,6 @@ private:
     bool batchUntinted_ = false;  // every quad of the batch is tinted white at full opacity
     std::set<unsigned> nearestTextures_;  // textures whose filter is now GL_NEAREST
     bool blendEnabled_ = true;
-    std::set<unsigned> opaqueTextures_;
-    std::map<unsigned, TexelBounds> visibleTexels_;
     unsigned boundBlend_[4] = {0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu};
 
     // Clip regions: thresholds of the open levels; the innermost is drawing its stencil or its content.
