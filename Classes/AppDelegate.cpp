@@ -1,6 +1,7 @@
 #include "Classes/AppDelegate.h"
 
 #include "Classes/MenuScene.h"
+#include "Classes/SoundManager.h"
 #include "Classes/gamemetadata.h"
 #include "engine/app/GLView.h"
 #include "engine/audio/AudioEngine.h"
@@ -41,6 +42,8 @@ bool GameApp::applicationDidFinishLaunching() {
     engine::FileUtils::shared().addSearchPath("assets");
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
+    // The sounds are decoded here, not in the frame of the menu's first sound.
+    Game::SoundManager::shared();
     director->runWithScene(Game::MenuScene::scene());
     return true;
 }
