@@ -1,5 +1,13 @@
 #include "engine/resources/TextureCache.h"
 
+#include <sched.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/resources/PngDecoder.h"
@@ -19,37 +27,160 @@ TextureCache::~TextureCache() {
     }
 }
 
-Texture2D* TextureCache::addImage(const std::string& path) {
-    if (Texture2D* held = getTextureForKey(path)) return held;
-    if (path.empty()) {
-        if (failed_.firstFailure(path)) log("TextureCache: no picture path given");
-        return nullptr;
-    }
-    const FileUtils& files = FileUtils::shared();
-    const std::string fullPath = files.fullPathForFilename(path);
+// What one file became: a texture, or why not (logged on the main thread, in the callers' order).
+struct TextureCache::Decoded {
+    Texture2D* texture = nullptr;
+    enum class Failure { None, Unreadable, Undecodable, OutOfMemory } failure = Failure::None;
+    std::string error;
+};
+
+TextureCache::Decoded TextureCache::decodeFile(const std::string& path, const std::string& fullPath) {
+    Decoded result;
     std::vector<unsigned char> bytes;
-    if (!files.getDataFromFullPath(fullPath, bytes)) {
-        if (failed_.firstFailure(fullPath))
-            log("TextureCache: cannot read picture %s (%s)", path.c_str(), fullPath.c_str());
-        return nullptr;
+    if (!FileUtils::shared().getDataFromFullPath(fullPath, bytes)) {
+        result.failure = Decoded::Failure::Unreadable;
+        return result;
     }
     DecodedImage image;
-    std::string error;
-    if (!decodePng(bytes.data(), bytes.size(), image, &error)) {
-        if (failed_.firstFailure(fullPath))
-            log("TextureCache: cannot decode picture %s: %s", fullPath.c_str(), error.c_str());
-        return nullptr;
+    if (!decodePng(bytes.data(), bytes.size(), image, &result.error)) {
+        result.failure = Decoded::Failure::Undecodable;
+        return result;
     }
-    Texture2D* texture = Texture2D::createWithPixels(path, image.width, image.height, std::move(image.rgba));
-    if (texture == nullptr) {
-        if (failed_.firstFailure(fullPath))
-            log("TextureCache: out of memory for picture %s", fullPath.c_str());
-        return nullptr;
+    std::vector<unsigned char>().swap(bytes);
+    result.texture = Texture2D::createWithPixels(path, image.width, image.height, std::move(image.rgba));
+    if (result.texture == nullptr) result.failure = Decoded::Failure::OutOfMemory;
+    return result;
+}
+
+namespace {
+
+// Threads that decode a batch's pictures. Made once and kept for the process's life: new threads
+// each time would each leave memory behind in an allocator arena of their own.
+class DecodeThreads {
+public:
+    static DecodeThreads& shared() {
+        static DecodeThreads* threads = new DecodeThreads();  // never joined: they wait until exit
+        return *threads;
+    }
+    /// Runs work(0) ... work(count - 1) on the threads; returns at once. One batch at a time.
+    void start(std::size_t count, std::function<void(std::size_t)> work) {
+        std::lock_guard lock(mutex_);
+        work_ = std::move(work);
+        next_ = 0;
+        count_ = count;
+        wake_.notify_all();
+    }
+    /// Waits until the batch's last job has returned.
+    void wait() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [&] { return next_ >= count_ && busy_ == 0; });
+        work_ = nullptr;
+    }
+
+private:
+    DecodeThreads() {
+        cpu_set_t cpus;
+        unsigned count = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? unsigned(CPU_COUNT(&cpus))
+                                                                       : std::thread::hardware_concurrency();
+        for (unsigned i = 0; i < std::clamp(count, 1u, 6u); ++i) std::thread([this] { serve(); }).detach();
+    }
+    void serve() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return next_ < count_; });
+            const std::size_t job = next_++;
+            ++busy_;
+            const auto work = work_;
+            lock.unlock();
+            work(job);
+            lock.lock();
+            --busy_;
+            idle_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::function<void(std::size_t)> work_;
+    std::size_t next_ = 0, count_ = 0;
+    unsigned busy_ = 0;
+};
+
+}  // namespace
+
+Texture2D* TextureCache::keep(const std::string& path, const std::string& fullPath, Decoded&& decoded) {
+    switch (decoded.failure) {
+        case Decoded::Failure::None: break;
+        case Decoded::Failure::Unreadable:
+            if (failed_.firstFailure(fullPath))
+                log("TextureCache: cannot read picture %s (%s)", path.c_str(), fullPath.c_str());
+            return nullptr;
+        case Decoded::Failure::Undecodable:
+            if (failed_.firstFailure(fullPath))
+                log("TextureCache: cannot decode picture %s: %s", fullPath.c_str(), decoded.error.c_str());
+            return nullptr;
+        case Decoded::Failure::OutOfMemory:
+            if (failed_.firstFailure(fullPath)) log("TextureCache: out of memory for picture %s", fullPath.c_str());
+            return nullptr;
     }
     failed_.loaded(fullPath);
-    textures_.emplace(path, texture);
-    if (onAdded_) onAdded_(texture);
-    return texture;
+    textures_.emplace(path, decoded.texture);
+    if (onAdded_) onAdded_(decoded.texture);
+    return decoded.texture;
+}
+
+bool TextureCache::checkPath(const std::string& path) {
+    if (!path.empty()) return true;
+    if (failed_.firstFailure(path)) log("TextureCache: no picture path given");
+    return false;
+}
+
+Texture2D* TextureCache::addImage(const std::string& path) {
+    if (Texture2D* held = getTextureForKey(path)) return held;
+    if (!checkPath(path)) return nullptr;
+    const std::string fullPath = FileUtils::shared().fullPathForFilename(path);
+    return keep(path, fullPath, decodeFile(path, fullPath));
+}
+
+std::vector<Texture2D*> TextureCache::addImages(const std::vector<std::string>& paths) {
+    std::vector<Texture2D*> result(paths.size(), nullptr);
+    struct Job {
+        std::size_t index;
+        std::string fullPath;
+        Decoded decoded;
+        bool done = false;
+    };
+    std::vector<Job> jobs;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if ((result[i] = getTextureForKey(paths[i])) != nullptr) continue;
+        // The same path twice: the first one decodes it.
+        bool first = true;
+        for (const Job& job : jobs) first = first && paths[job.index] != paths[i];
+        if (first && checkPath(paths[i])) jobs.push_back(Job{i, FileUtils::shared().fullPathForFilename(paths[i]), {}});
+    }
+    std::mutex mutex;
+    std::condition_variable finished;
+    DecodeThreads& threads = DecodeThreads::shared();
+    threads.start(jobs.size(), [&](std::size_t j) {
+        Decoded decoded = decodeFile(paths[jobs[j].index], jobs[j].fullPath);
+        std::lock_guard lock(mutex);
+        jobs[j].decoded = std::move(decoded);
+        jobs[j].done = true;
+        finished.notify_all();
+    });
+    // Each picture enters the cache (and the GL) here, on the calling thread, in the order given, as soon
+    // as it is decoded, while the workers go on with the next ones.
+    for (Job& job : jobs) {
+        std::unique_lock lock(mutex);
+        finished.wait(lock, [&] { return job.done; });
+        Decoded decoded = std::move(job.decoded);
+        lock.unlock();
+        result[job.index] = keep(paths[job.index], job.fullPath, std::move(decoded));
+    }
+    threads.wait();
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        if (result[i] == nullptr) result[i] = getTextureForKey(paths[i]);
+    return result;
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
