@@ -54,8 +54,9 @@ TextureCache::Decoded TextureCache::decodeFile(const std::string& path, const st
 
 namespace {
 
-// Threads that decode a batch's pictures. Made once and kept for the process's life: new threads
-// each time would each leave memory behind in an allocator arena of their own.
+// Threads that decode a batch's pictures. Made once and kept for the process's life, and each takes
+// the same share of a batch every time (every n-th job): each thread allocates in an arena of its own,
+// and so each arena sees the same pictures again rather than growing to fit whichever came its way.
 class DecodeThreads {
 public:
     static DecodeThreads& shared() {
@@ -66,44 +67,47 @@ public:
     void start(std::size_t count, std::function<void(std::size_t)> work) {
         std::lock_guard lock(mutex_);
         work_ = std::move(work);
-        next_ = 0;
         count_ = count;
+        running_ = threads_;
+        ++batch_;
         wake_.notify_all();
     }
     /// Waits until the batch's last job has returned.
     void wait() {
         std::unique_lock lock(mutex_);
-        idle_.wait(lock, [&] { return next_ >= count_ && busy_ == 0; });
+        idle_.wait(lock, [&] { return running_ == 0; });
         work_ = nullptr;
     }
 
 private:
     DecodeThreads() {
         cpu_set_t cpus;
-        unsigned count = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? unsigned(CPU_COUNT(&cpus))
-                                                                       : std::thread::hardware_concurrency();
-        for (unsigned i = 0; i < std::clamp(count, 1u, 6u); ++i) std::thread([this] { serve(); }).detach();
+        const unsigned count = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? unsigned(CPU_COUNT(&cpus))
+                                                                             : std::thread::hardware_concurrency();
+        threads_ = std::clamp(count, 1u, 6u);
+        for (unsigned i = 0; i < threads_; ++i) std::thread([this, i] { serve(i); }).detach();
     }
-    void serve() {
+    void serve(unsigned index) {
         std::unique_lock lock(mutex_);
-        for (;;) {
-            wake_.wait(lock, [&] { return next_ < count_; });
-            const std::size_t job = next_++;
-            ++busy_;
+        for (unsigned long seen = 0;;) {
+            wake_.wait(lock, [&] { return batch_ != seen; });
+            seen = batch_;
             const auto work = work_;
+            const std::size_t count = count_;
             lock.unlock();
-            work(job);
+            for (std::size_t job = index; job < count; job += threads_) work(job);
             lock.lock();
-            --busy_;
-            idle_.notify_all();
+            if (--running_ == 0) idle_.notify_all();
         }
     }
 
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::function<void(std::size_t)> work_;
-    std::size_t next_ = 0, count_ = 0;
-    unsigned busy_ = 0;
+    std::size_t count_ = 0;
+    unsigned threads_ = 1;
+    unsigned running_ = 0;
+    unsigned long batch_ = 0;
 };
 
 }  // namespace
