@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "GlFixture.h"
+#include "engine/base/Log.h"
 #include "TempFolder.h"
 #include "engine/desktop/PngWriter.h"
 #include "engine/resources/Texture2D.h"
@@ -191,6 +193,75 @@ TEST_F(GlesRendererTest, ARegionLeavesNoMarksForTheNextOne) {
     }
     white->release();
     green->release();
+}
+
+// The colour is cleared only when the frame's first drawing leaves some of the window uncovered; the
+// stencil is cleared when a frame left marks behind.
+TEST_F(GlesRendererTest, EachFrameStartsBlackUnlessAnOpaquePictureCoversItAll) {
+    Texture2D* red = solid(255, 0, 0, 255);
+    Texture2D* halfGreen = solid(0, 255, 0, 128);
+    Texture2D* white = solid(255, 255, 255, 255);
+    begin();
+    renderer().drawQuad(quadOf(red, Rect(-5, -5, 110, 90)));  // over the whole window
+    finish();
+    EXPECT_TRUE(isColour(at(50, 40), 255, 0, 0));
+    struct Case {
+        const char* what;
+        std::function<void()> draw;
+        std::array<int, 3> left, right;  // at (20, 40) and (80, 40)
+    };
+    const Case cases[] = {
+        {"nothing drawn", [] {}, {0, 0, 0}, {0, 0, 0}},
+        {"an opaque picture over the left half",
+         [&] { renderer().drawQuad(quadOf(white, Rect(0, 0, 50, 80))); }, {255, 255, 255}, {0, 0, 0}},
+        {"a translucent picture over everything",
+         [&] { renderer().drawQuad(quadOf(halfGreen, Rect(0, 0, 100, 80))); }, {0, 128, 0}, {0, 128, 0}},
+        {"a rectangle first, then the covering picture",
+         [&] {
+             renderer().drawSolidRect(Rect(0, 0, 10, 10), Color4B{0, 0, 255, 255});
+             QuadCommand dim = quadOf(red, Rect(0, 0, 100, 80));
+             dim.color.a = 254;  // not opaque, so it blends over what was cleared
+             renderer().drawQuad(dim);
+         },
+         {254, 0, 0}, {254, 0, 0}},
+        {"an opaque picture over everything, turned a little",
+         [&] {
+             renderer().drawQuad(quadOf(white, Rect(0, 0, 50, 80)));
+             renderer().drawQuad(quadOf(red, Rect(-20, -20, 140, 120), AffineTransform{1, 0.01f, -0.01f, 1, 0, 0}));
+         },
+         {255, 0, 0}, {255, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The frame before fills the window, so a skipped clear would show.
+        begin();
+        renderer().drawQuad(quadOf(white, Rect(0, 0, 100, 80)));
+        finish();
+        begin();
+        c.draw();
+        finish();
+        EXPECT_TRUE(isColour(at(20, 40), c.left[0], c.left[1], c.left[2]));
+        EXPECT_TRUE(isColour(at(80, 40), c.right[0], c.right[1], c.right[2]));
+    }
+
+    // A frame that ends with a region open leaves its marks; the next frame's regions do not see them.
+    begin();
+    renderer().beginClip(0.5f);
+    renderer().drawQuad(quadOf(white, Rect(0, 0, 50, 80)));
+    engine::LogCapture::clear();
+    finish();
+    begin();
+    renderer().beginClip(0.5f);
+    renderer().drawQuad(quadOf(white, Rect(50, 0, 50, 80)));
+    renderer().beginClipContent();
+    renderer().drawQuad(quadOf(red, Rect(0, 0, 100, 80)));
+    renderer().endClip();
+    finish();
+    EXPECT_TRUE(isColour(at(20, 40), 0, 0, 0)) << "the open region's marks let content in";
+    EXPECT_TRUE(isColour(at(80, 40), 255, 0, 0));
+    red->release();
+    halfGreen->release();
+    white->release();
 }
 
 TEST_F(GlesRendererTest, SolidRectsAndUniformColourGeometry) {

@@ -317,15 +317,43 @@ void GlesRenderer::beginFrame(const Size& windowSize) {
     gl_.glDisable(GL_CULL_FACE);
     gl_.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl_.glStencilMask(0xff);
-    gl_.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    gl_.glClearStencil(0);
-    gl_.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // Nothing tests depth, so it is never cleared. The stencil is cleared once: after that every
+    // clipped region unmarks what it marked. The colour is cleared when the frame's first drawing
+    // does not cover the whole window with an opaque picture (see resolveClear()).
+    if (stencilDirty_) {
+        gl_.glClearStencil(0);
+        gl_.glClear(GL_STENCIL_BUFFER_BIT);
+        stencilDirty_ = false;
+    }
+    clearPending_ = true;
     gl_.glEnable(GL_BLEND);
     blendEnabled_ = true;
     std::fill(boundBlend_, boundBlend_ + 4, 0xffffffffu);
     batch_.clear();
     batchTexture_ = 0;
     drawCalls_ = 0;
+}
+
+bool GlesRenderer::batchCoversWindow() const {
+    if (!batchOpaque_ || clipPhase_ != ClipPhase::None) return false;
+    const float w = windowSize_.width, h = windowSize_.height;
+    for (std::size_t q = 0; q + 3 < batch_.size(); q += 4) {
+        // Corners in the order drawQuad puts them: bottom left, bottom right, top left, top right.
+        const Vertex &a = batch_[q], &b = batch_[q + 1], &c = batch_[q + 2], &d = batch_[q + 3];
+        const bool upright = a.y == b.y && c.y == d.y && a.x == c.x && b.x == d.x;
+        if (upright && std::min(a.x, b.x) <= 0.0f && std::max(a.x, b.x) >= w && std::min(a.y, c.y) <= 0.0f &&
+            std::max(a.y, c.y) >= h)
+            return true;
+    }
+    return false;
+}
+
+void GlesRenderer::resolveClear(bool coveredByBatch) {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    if (coveredByBatch) return;  // every pixel is about to be drawn over
+    gl_.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    gl_.glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void GlesRenderer::setBlendEnabled(bool on) {
@@ -444,6 +472,7 @@ void GlesRenderer::ensureIndices(std::size_t quads) {
 
 void GlesRenderer::flush() {
     if (batch_.empty()) return;
+    resolveClear(batchCoversWindow());
     const std::size_t quads = batch_.size() / 4;
     ensureIndices(quads);
     const float threshold = currentThreshold();
@@ -518,6 +547,7 @@ void GlesRenderer::applyClipState() {
 
 void GlesRenderer::beginClip(float alphaThreshold) {
     flush();
+    resolveClear(false);
     clipThresholds_.push_back(alphaThreshold);
     if (clipThresholds_.size() == static_cast<std::size_t>(kMaxClipLevels) + 1)
         log("GL: clipping nested deeper than %d levels; the inner ones do not clip", kMaxClipLevels);
@@ -581,6 +611,7 @@ void GlesRenderer::endClip() {
 void GlesRenderer::drawUniformColour(unsigned mode, const float* xy, int count, const Mat4& modelView,
                                      const Color4F& color) {
     flush();
+    resolveClear(false);
     if (clipPhase_ == ClipPhase::Stencil && !clipNeedsClear_.empty()) clipNeedsClear_.back() = true;
     const Mat4 mvp = projection_ * modelView;
     gl_.glUseProgram(uniformColour_.id);
@@ -611,8 +642,10 @@ void GlesRenderer::drawVertices(PrimitiveMode mode, const std::vector<Vec2>& poi
 
 void GlesRenderer::endFrame() {
     flush();
+    resolveClear(false);
     if (!clipThresholds_.empty()) {
         log("GL: a frame ended with %zu clipping regions open", clipThresholds_.size());
+        stencilDirty_ = true;  // their marks were never taken back
         clipThresholds_.clear();
         clipStencil_.clear();
         clipNeedsClear_.clear();
@@ -623,6 +656,7 @@ void GlesRenderer::endFrame() {
 
 std::vector<unsigned char> GlesRenderer::readPixels(int& width, int& height) {
     flush();
+    resolveClear(false);
     GLint viewport[4] = {0, 0, 0, 0};
     gl_.glGetIntegerv(GL_VIEWPORT, viewport);
     width = viewport[2];

@@ -76,6 +76,10 @@ private:
     /// nothing of it would show.
     bool trimToVisibleTexels(const QuadCommand& quad, bool premultiply, Rect& textureRect,
                              Rect& rect) const;
+    /// True when the batch holds an opaque, unclipped, upright quad over the whole window.
+    bool batchCoversWindow() const;
+    /// Clears the colour the frame still owes, unless the drawing about to happen covers it all.
+    void resolveClear(bool coveredByBatch);
     void applyClipState();
     void unmarkInnermostClip();
     void ensureIndices(std::size_t quads);
@@ -116,6 +120,8 @@ private:
     std::vector<bool> clipNeedsClear_;              // a level marked by other shapes than quads
     ClipPhase clipPhase_ = ClipPhase::None;
 
+    bool clearPending_ = false;  // the frame's colour clear is still owed
+    bool stencilDirty_ = true;   // the stencil may hold marks: cleared at the next frame's start
     bool attached_ = false;
     int uploads_ = 0;
     int drawCalls_ = 0;
