@@ -264,6 +264,34 @@ TEST_F(GlesRendererTest, EachFrameStartsBlackUnlessAnOpaquePictureCoversItAll) {
     white->release();
 }
 
+// The warm-up draws between frames, a piece after each swap: no frame shows any of it, the stencil
+// keeps no mark of it, and it ends.
+TEST_F(GlesRendererTest, TheWarmUpBetweenFramesLeavesNoTrace) {
+    Texture2D* white = solid(255, 255, 255, 255);
+    Texture2D* red = solid(255, 0, 0, 255);
+    int frames = 0;
+    for (; frames < 200; ++frames) {
+        begin();
+        renderer().beginClip(0.5f);
+        renderer().drawQuad(quadOf(white, Rect(0, 0, 50, 80)));
+        renderer().beginClipContent();
+        renderer().drawQuad(quadOf(red, Rect(0, 0, 100, 80)));
+        renderer().endClip();
+        finish();
+        ASSERT_TRUE(isColour(at(0, 0), 255, 0, 0)) << "frame " << frames;
+        ASSERT_TRUE(isColour(at(60, 0), 0, 0, 0)) << "frame " << frames;
+        ASSERT_TRUE(isColour(at(99, 79), 0, 0, 0)) << "frame " << frames;
+        const int before = view_->swapCount();
+        view_->swapBuffers();
+        ASSERT_EQ(view_->swapCount(), before + 1);
+        if (!renderer().warmUpStep()) break;  // one more piece here; none left: done
+    }
+    EXPECT_LT(frames, 200) << "the warm-up never ended";
+    EXPECT_GT(frames, 5);
+    white->release();
+    red->release();
+}
+
 TEST_F(GlesRendererTest, SolidRectsAndUniformColourGeometry) {
     Texture2D* white = solid(255, 255, 255, 255);
     begin();

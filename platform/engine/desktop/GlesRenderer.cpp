@@ -126,6 +126,7 @@ bool GlesApi::load(Loader loader) {
 GlesRenderer::GlesRenderer(const GlesApi& api) : gl_(api) { ready_ = buildPrograms(); }
 
 GlesRenderer::~GlesRenderer() {
+    for (Texture2D* texture : warmUpTextures_) texture->release();
     detachFromTextureCache();
     if (textured_.id != 0) gl_.glDeleteProgram(textured_.id);
     if (untinted_.id != 0) gl_.glDeleteProgram(untinted_.id);
@@ -196,6 +197,64 @@ bool GlesRenderer::buildPrograms() {
     uniformColour_.mvp = gl_.glGetUniformLocation(uniformColour_.id, "u_MVPMatrix");
     uniformColour_.color = gl_.glGetUniformLocation(uniformColour_.id, "u_color");
     uniformColour_.pointSize = gl_.glGetUniformLocation(uniformColour_.id, "u_pointSize");
+    return true;
+}
+
+void GlesRenderer::startWarmUp() {
+    std::vector<unsigned char> texel(2 * 2 * 4, 255);
+    Texture2D* opaque = Texture2D::createWithPixels("warm-up", 2, 2, texel);
+    for (std::size_t i = 3; i < texel.size(); i += 4) texel[i] = 128;
+    Texture2D* translucent = Texture2D::createWithPixels("warm-up", 2, 2, texel);
+    if (opaque == nullptr || translucent == nullptr) {
+        if (opaque != nullptr) opaque->release();
+        if (translucent != nullptr) translucent->release();
+        return;
+    }
+    warmUpTextures_ = {opaque, translucent};
+    const auto quad = [this](Texture2D* texture, BlendFunc blend, Color4B colour, float size) {
+        QuadCommand q;
+        q.texture = texture;
+        q.textureRect = Rect(0, 0, 2, 2);
+        q.rect = Rect(0, 0, size, size);  // 2 x 2: texel for texel (nearest); 1 x 1: filtered
+        q.blend = blend;
+        q.color = colour;
+        drawQuad(q);
+        flush();
+    };
+    const BlendFunc blends[] = {BlendFunc::alphaNonPremultiplied(), BlendFunc::additive(), BlendFunc::premultiplied()};
+    for (float size : {1.0f, 2.0f}) {
+        for (Color4B colour : {Color4B{255, 255, 255, 255}, Color4B{255, 0, 0, 200}}) {
+            warmUpSteps_.push_back([=] { quad(opaque, BlendFunc::alphaNonPremultiplied(), colour, size); });
+            for (BlendFunc blend : blends) warmUpSteps_.push_back([=] { quad(translucent, blend, colour, size); });
+        }
+        // Clipped content: the first of these also builds the stencil's own programs.
+        for (int content = 0; content <= 3; ++content)
+            warmUpSteps_.push_back([=] {
+                beginClip(0.5f);
+                quad(translucent, BlendFunc::alphaNonPremultiplied(), Color4B{255, 255, 255, 255}, size);
+                beginClipContent();
+                if (content < 3) quad(translucent, blends[content], Color4B{255, 255, 255, 255}, size);
+                else quad(opaque, BlendFunc::alphaNonPremultiplied(), Color4B{255, 255, 255, 255}, size);
+                endClip();
+            });
+    }
+    warmUpSteps_.push_back([this] { drawSolidRect(Rect(0, 0, 1, 1), Color4B{0, 0, 0, 128}); });
+    std::reverse(warmUpSteps_.begin(), warmUpSteps_.end());  // taken from the back
+}
+
+bool GlesRenderer::warmUpStep() {
+    if (warmUpSteps_.empty()) return false;
+    const std::function<void()> step = std::move(warmUpSteps_.back());
+    warmUpSteps_.pop_back();
+    // A frame of its own that clears nothing: its one pixel is drawn over by the next frame.
+    beginFrame(windowSize_.width > 0 ? windowSize_ : Size(1, 1));
+    clearPending_ = false;
+    step();
+    endFrame();
+    if (warmUpSteps_.empty()) {
+        for (Texture2D* texture : warmUpTextures_) texture->release();
+        warmUpTextures_.clear();
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -24,6 +25,13 @@ public:
 
     /// False when a program failed to build (logged).
     bool isReady() const { return ready_; }
+    /// Lines up the warm-up: one pixel drawn with each program and set of states the game draws with,
+    /// so that llvmpipe, which builds machine code for each the first time it meets it, has built
+    /// them all before a frame of play needs them.
+    void startWarmUp();
+    /// Draws the next piece of the warm-up between two frames (its pixel is drawn over by the next
+    /// frame); false when nothing is left.
+    bool warmUpStep();
     /// Size of the drawable in pixels; the window points of beginFrame() are stretched over it.
     /// Until set, one pixel a point.
     void setViewportPixels(int width, int height);
@@ -120,6 +128,8 @@ private:
     std::vector<bool> clipNeedsClear_;              // a level marked by other shapes than quads
     ClipPhase clipPhase_ = ClipPhase::None;
 
+    std::vector<std::function<void()>> warmUpSteps_;  // the next one at the back
+    std::vector<Texture2D*> warmUpTextures_;
     bool clearPending_ = false;  // the frame's colour clear is still owed
     bool stencilDirty_ = true;   // the stencil may hold marks: cleared at the next frame's start
     bool attached_ = false;

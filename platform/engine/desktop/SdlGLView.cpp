@@ -93,6 +93,7 @@ SdlGLView* SdlGLView::create(const std::string& name, const GLContextAttrs& attr
     SDL_GL_GetDrawableSize(view->window_, &pixelsWide, &pixelsHigh);
     view->setFrameSize(static_cast<float>(pointsWide), static_cast<float>(pointsHigh));
     view->renderer_->setViewportPixels(pixelsWide, pixelsHigh);
+    view->renderer_->startWarmUp();
     view->renderer_->attachToTextureCache();
     view->autorelease();
     return view;
@@ -116,6 +117,8 @@ void SdlGLView::swapBuffers() {
     // frame's commands queued, and the process grows by a frame's worth each frame.
     if (flushAfterSwap_) gl_.glFlush();
     ++swaps_;
+    // Between frames, a piece at a time, so neither the start nor any one frame pays for it all.
+    renderer_->warmUpStep();
 }
 
 GLContextAttrs SdlGLView::grantedAttrs() const {
