@@ -36,7 +36,7 @@ SoundManager::SoundManager() {
     effects[SoundEffectNames::wrong] = "sound/effects/wrong 3" + soundExtension;
     effects[SoundEffectNames::wallHit] = "sound/effects/Metallic Swoosh and Bash 1" + soundExtension;
     effects[SoundEffectNames::buttonClick] = "sound/effects/MenuItemClick" + soundExtension;
-    // Handed over together so the engine can decode them side by side.
+    // Handed over together: the engine loads them as one batch.
     std::vector<std::string> effectPaths;
     for (const auto& [name, path] : effects) effectPaths.push_back(path);
     audio().preloadEffects(effectPaths);

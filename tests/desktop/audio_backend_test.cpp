@@ -177,8 +177,8 @@ TEST_F(SdlMixerTest, UnreadableFilesFailWithALogLine) {
     EXPECT_EQ(peakOver(), 0);
 }
 
-// Several effects handed over at once decode side by side: each answer in its place, a bad file logged
-// once with the mixer's reason, and what loaded plays at once.
+// Several effects handed over at once: each answer in its place, a bad file logged once with the
+// mixer's reason, and what loaded plays at once.
 TEST_F(SdlMixerTest, EffectsPreloadedTogetherAnswerInOrderAndPlay) {
     engine::LogCapture::clear();
     const std::string garbage = folder_->file("garbage.ogg");

@@ -14,6 +14,15 @@
 #include "engine/desktop/SdlGLView.h"
 #include "engine/resources/Texture2D.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define UNDER_ADDRESS_SANITIZER 1
+#endif
+
 namespace {
 
 long residentKb() {
@@ -28,6 +37,9 @@ long residentKb() {
 }
 
 TEST(OffscreenFrames, ManyFramesHoldNoMoreMemoryThanAFew) {
+#ifdef UNDER_ADDRESS_SANITIZER
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory in quarantine, so resident memory says nothing here";
+#endif
     engine::SdlGLView::Options options;
     options.width = 720;
     options.height = 1280;

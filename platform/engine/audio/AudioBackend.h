@@ -14,7 +14,7 @@ public:
 
     /// Loads an effect so that playing it needs no decoding. False when it cannot be loaded.
     virtual bool preloadEffect(const std::string& path) = 0;
-    /// Loads several effects; one answer per path, in order. A backend may decode them side by side.
+    /// Loads several effects; one answer per path, in order.
     virtual std::vector<bool> preloadEffects(const std::vector<std::string>& paths) {
         std::vector<bool> loaded;
         for (const std::string& path : paths) loaded.push_back(preloadEffect(path));

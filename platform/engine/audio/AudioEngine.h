@@ -27,8 +27,8 @@ public:
     AudioBackend& getBackend();
 
     void preloadEffect(const std::string& path);
-    /// The same for several paths at once, which the backend may decode side by side; returns when all
-    /// are loaded (or failed, each logged as preloadEffect logs it, in order).
+    /// The same for several paths at once; returns when all are loaded (or failed, each logged as
+    /// preloadEffect logs it, in order).
     void preloadEffects(const std::vector<std::string>& paths);
     void unloadEffect(const std::string& path);
     /// Starts an effect; returns its id (never 0), or 0 when nothing could be played.

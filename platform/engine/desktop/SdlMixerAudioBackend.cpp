@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <future>
 
 #include "engine/base/Log.h"
 
@@ -78,9 +77,14 @@ std::string SdlMixerAudioBackend::driverName() const {
     return name != nullptr ? name : "";
 }
 
-Mix_Chunk* SdlMixerAudioBackend::keepChunk(const std::string& path, Mix_Chunk* chunk, const std::string& error) {
+Mix_Chunk* SdlMixerAudioBackend::chunkFor(const std::string& path) {
+    auto found = chunks_.find(path);
+    if (found != chunks_.end()) return found->second;
+    // Only ever on one thread: SDL_mixer's loading is not safe to run side by side (it frees twice).
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (chunk == nullptr) {
-        if (failedEffects_.firstFailure(path)) log("audio: cannot load the effect %s: %s", path.c_str(), error.c_str());
+        if (failedEffects_.firstFailure(path))
+            log("audio: cannot load the effect %s: %s", path.c_str(), Mix_GetError());
         return nullptr;
     }
     failedEffects_.loaded(path);
@@ -88,50 +92,7 @@ Mix_Chunk* SdlMixerAudioBackend::keepChunk(const std::string& path, Mix_Chunk* c
     return chunk;
 }
 
-Mix_Chunk* SdlMixerAudioBackend::chunkFor(const std::string& path) {
-    auto found = chunks_.find(path);
-    if (found != chunks_.end()) return found->second;
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    return keepChunk(path, chunk, chunk == nullptr ? Mix_GetError() : "");
-}
-
 bool SdlMixerAudioBackend::preloadEffect(const std::string& path) { return chunkFor(path) != nullptr; }
-
-std::vector<bool> SdlMixerAudioBackend::preloadEffects(const std::vector<std::string>& paths) {
-    struct Load {
-        Mix_Chunk* chunk = nullptr;
-        std::string error;  // SDL's errors are kept per thread: read on the decoding one
-    };
-    std::vector<std::future<Load>> loads;
-    for (const std::string& path : paths) {
-        if (chunks_.count(path) != 0) {
-            loads.emplace_back();
-            continue;
-        }
-        loads.push_back(std::async(std::launch::async, [path] {
-            Load load;
-            load.chunk = Mix_LoadWAV(path.c_str());
-            if (load.chunk == nullptr) load.error = Mix_GetError();
-            return load;
-        }));
-    }
-    std::vector<bool> loaded;
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        if (!loads[i].valid()) {
-            loaded.push_back(chunkFor(paths[i]) != nullptr);
-            continue;
-        }
-        Load load = loads[i].get();
-        // The same path twice in one batch: the second copy is not needed.
-        if (chunks_.count(paths[i]) != 0) {
-            if (load.chunk != nullptr) Mix_FreeChunk(load.chunk);
-            loaded.push_back(true);
-            continue;
-        }
-        loaded.push_back(keepChunk(paths[i], load.chunk, load.error) != nullptr);
-    }
-    return loaded;
-}
 
 void SdlMixerAudioBackend::unloadEffect(const std::string& path) {
     auto found = chunks_.find(path);

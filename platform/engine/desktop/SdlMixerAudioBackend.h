@@ -24,8 +24,6 @@ public:
     ~SdlMixerAudioBackend() override;
 
     bool preloadEffect(const std::string& path) override;
-    /// Decodes the effects not loaded yet on worker threads, one each, and keeps them in order.
-    std::vector<bool> preloadEffects(const std::vector<std::string>& paths) override;
     void unloadEffect(const std::string& path) override;
     /// Pitch is ignored: SDL_mixer cannot change it.
     bool playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan, float gain) override;
@@ -64,8 +62,6 @@ public:
 private:
     SdlMixerAudioBackend() = default;
     Mix_Chunk* chunkFor(const std::string& path);
-    /// Keeps a chunk loaded elsewhere, or logs why it did not load.
-    Mix_Chunk* keepChunk(const std::string& path, Mix_Chunk* chunk, const std::string& error);
     Mix_Music* musicFor(const std::string& path);
     int channelOf(unsigned id) const;
     void applyChannelVolume(int channel);
