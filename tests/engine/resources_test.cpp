@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -180,6 +181,16 @@ TEST_F(ResourcesTest, PicturesAddedTogetherEnterInOrderWithTheSameTexturesAndLog
     EXPECT_NE(engine::LogCapture::lines()[1].find("absent.png"), std::string::npos);
     EXPECT_EQ(cache.count(), 12u);
     cache.setTextureAddedCallback({});
+
+    // What waits meanwhile is asked again only while it says it has more to do.
+    cache.removeAllTextures();
+    int idleCalls = 0;
+    cache.setIdleCallback([&] { return ++idleCalls < 3; });
+    const std::vector<engine::Texture2D*> again = cache.addImages(paths);
+    cache.setIdleCallback({});
+    EXPECT_LE(idleCalls, 3);
+    EXPECT_EQ(std::count(again.begin(), again.end(), nullptr), 2);
+    EXPECT_EQ(cache.count(), 12u);
 }
 
 TEST_F(ResourcesTest, TexturesUsedElsewhereOutliveTheCacheAndFreeTheirRendererCopy) {

@@ -247,7 +247,8 @@ bool GlesRenderer::warmUpStep() {
     const std::function<void()> step = std::move(warmUpSteps_.back());
     warmUpSteps_.pop_back();
     // A frame of its own that clears nothing: its one pixel is drawn over by the next frame.
-    beginFrame(windowSize_.width > 0 ? windowSize_ : Size(1, 1));
+    const Size viewport(float(std::max(viewportWidth_, 1)), float(std::max(viewportHeight_, 1)));
+    beginFrame(windowSize_.width > 0 ? windowSize_ : viewport);
     clearPending_ = false;
     step();
     endFrame();
@@ -277,11 +278,14 @@ void GlesRenderer::attachToTextureCache() {
         g_attached->gl_.glDeleteTextures(1, &handle);
     });
     TextureCache::shared().setTextureAddedCallback([this](Texture2D* texture) { upload(texture); });
+    // The wait for pictures being decoded is a good time for the warm-up.
+    TextureCache::shared().setIdleCallback([this] { return warmUpStep(); });
 }
 
 void GlesRenderer::detachFromTextureCache() {
     if (!attached_) return;
     TextureCache::shared().setTextureAddedCallback({});
+    TextureCache::shared().setIdleCallback({});
     Texture2D::setHandleReleaser({});
     // Names of this context mean nothing to a later one: forget them so a new renderer uploads again,
     // from the pixels read back here.

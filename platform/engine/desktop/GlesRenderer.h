@@ -30,7 +30,8 @@ public:
     /// them all before a frame of play needs them.
     void startWarmUp();
     /// Draws the next piece of the warm-up between two frames (its pixel is drawn over by the next
-    /// frame); false when nothing is left.
+    /// frame); false when nothing is left. Attached to the texture cache, it also runs while the cache
+    /// waits for pictures being decoded.
     bool warmUpStep();
     /// Size of the drawable in pixels; the window points of beginFrame() are stretched over it.
     /// Until set, one pixel a point.

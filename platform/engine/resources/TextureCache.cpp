@@ -174,8 +174,14 @@ std::vector<Texture2D*> TextureCache::addImages(const std::vector<std::string>& 
     });
     // Each picture enters the cache (and the GL) here, on the calling thread, in the order given, as soon
     // as it is decoded, while the workers go on with the next ones.
+    bool idleWork = static_cast<bool>(onIdle_);
     for (Job& job : jobs) {
         std::unique_lock lock(mutex);
+        while (!job.done && idleWork) {
+            lock.unlock();
+            idleWork = onIdle_();
+            lock.lock();
+        }
         finished.wait(lock, [&] { return job.done; });
         Decoded decoded = std::move(job.decoded);
         lock.unlock();

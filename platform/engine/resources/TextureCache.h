@@ -39,6 +39,10 @@ public:
     /// Called once for each texture when the cache first holds it (the GL renderer uploads it there);
     /// setting it also calls it at once for every texture already held. Empty to turn off.
     void setTextureAddedCallback(TextureAddedCallback callback);
+    /// Called on the calling thread of addImages() while it would otherwise wait for a picture to be
+    /// decoded, again as long as it returns true (the GL renderer does a piece of its warm-up there).
+    /// Empty to turn off.
+    void setIdleCallback(std::function<bool()> callback) { onIdle_ = std::move(callback); }
 
 private:
     struct Decoded;
@@ -51,6 +55,7 @@ private:
     std::map<std::string, Texture2D*> textures_;  // one reference each
     FailedFiles failed_;                          // by full path
     TextureAddedCallback onAdded_;
+    std::function<bool()> onIdle_;
 };
 
 }  // namespace engine
