@@ -1,11 +1,14 @@
 #include "Classes/AppDelegate.h"
 
 #include "Classes/MenuScene.h"
+#include "Classes/SoundManager.h"
 #include "Classes/gamemetadata.h"
 #include "engine/app/GLView.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
+#include "engine/resources/BMFont.h"
+#include "engine/resources/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "extensions/qv_ads/android_lib/jni/Java_com_quorbvex_qvads_Ads.h"
 
@@ -41,6 +44,11 @@ bool GameApp::applicationDidFinishLaunching() {
     engine::FileUtils::shared().addSearchPath("assets");
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
+    // The sounds are decoded here, not in the frame of the menu's first sound, and the play scene's
+    // font here, not in the frame that builds the play scene.
+    Game::SoundManager::shared();
+    if (auto font = engine::FontCache::shared().get("fonts/venusrising_80.fnt"))
+        engine::TextureCache::shared().addImage(font->atlasPath());
     director->runWithScene(Game::MenuScene::scene());
     return true;
 }

@@ -1,5 +1,7 @@
 #include "Classes/SoundManager.h"
 
+#include <vector>
+
 #include "Classes/SettingsManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/files/FileUtils.h"
@@ -34,7 +36,10 @@ SoundManager::SoundManager() {
     effects[SoundEffectNames::wrong] = "sound/effects/wrong 3" + soundExtension;
     effects[SoundEffectNames::wallHit] = "sound/effects/Metallic Swoosh and Bash 1" + soundExtension;
     effects[SoundEffectNames::buttonClick] = "sound/effects/MenuItemClick" + soundExtension;
-    for (const auto& [name, path] : effects) audio().preloadEffect(path);
+    // Handed over together: the engine loads them as one batch.
+    std::vector<std::string> effectPaths;
+    for (const auto& [name, path] : effects) effectPaths.push_back(path);
+    audio().preloadEffects(effectPaths);
 
     tracks[MusicTrackNames::mainTrack] = "sound/tracks/Fast Agressive Metal Loop" + soundExtension;
     for (const auto& [name, path] : tracks) audio().preloadBackgroundMusic(path);

@@ -1,5 +1,7 @@
 #include "Classes/TextureManager.h"
 
+#include <vector>
+
 #include "engine/base/Log.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/ParticleSystem.h"
@@ -104,7 +106,10 @@ TextureManager::TextureManager() {
     AddParticleEmitterInfo(ParticleEmitterNames::sparks, "particles/sparks1.plist");
 
     // Decode every picture now, so no scene waits for one later; one that does not load is skipped.
-    for (const auto& [name, info] : textures) engine::TextureCache::shared().addImage(info.path);
+    // Handed over together so the cache can decode them side by side.
+    std::vector<std::string> paths;
+    for (const auto& [name, info] : textures) paths.push_back(info.path);
+    engine::TextureCache::shared().addImages(paths);
 }
 
 TextureInfo TextureManager::getTextureInfo(TextureNames::names name) const {

@@ -1,9 +1,15 @@
 // The cost of drawing the busiest play frame on Mesa's llvmpipe at 720 x 1280 (four blades, blood
-// marks and drops, sparks, the game-over panel sliding in) against a bare clear-and-swap frame.
+// marks and drops, sparks, the game-over panel sliding in) against a bare clear-and-swap frame (the
+// colour cleared and swapped, as the bare program draws). bench/figures runs it on one core with
+// llvmpipe's rasteriser in the calling thread (LP_NUM_THREADS=0).
 // The game is started as the host starts it and played by a finger that chases the nearest blade.
 // ZOLK_BENCH_SCREENSHOT=FILE.png saves the busy frame to look at.
 #include <benchmark/benchmark.h>
 
+#include <valgrind/callgrind.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -130,43 +136,84 @@ BusyGame& busyGame() {
     return game;
 }
 
-void BM_BareClearAndSwap(benchmark::State& state) {
-    BusyGame& game = busyGame();
-    if (game.view == nullptr) {
-        state.SkipWithError(game.error.c_str());
-        return;
-    }
-    engine::GlesRenderer& renderer = game.view->renderer();
-    // The first frames after the game stops wait for its last scene and set up the clear: not timed.
-    for (int i = 0; i < 3; ++i) {
-        renderer.beginFrame(engine::Size(kWidth, kHeight));
-        renderer.endFrame();
-        game.view->swapBuffers();
-        game.view->gl().glFinish();
-    }
-    for (auto _ : state) {
-        renderer.beginFrame(engine::Size(kWidth, kHeight));
-        renderer.endFrame();
-        game.view->swapBuffers();
-        game.view->gl().glFinish();  // llvmpipe draws lazily: wait for the pixels
-    }
+// What the bare program draws: the colour cleared, nothing else.
+void bareFrame(BusyGame& game) {
+    const engine::GlesApi& gl = game.view->gl();
+    gl.glViewport(0, 0, int(kWidth), int(kHeight));
+    gl.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    gl.glClear(GL_COLOR_BUFFER_BIT);
+    game.view->swapBuffers();
+    game.view->gl().glFinish();  // llvmpipe draws lazily: wait for the pixels
 }
 
-void BM_BusiestPlayFrame(benchmark::State& state) {
+void busyFrame(BusyGame& game) {
+    engine::Director::getInstance()->mainLoop(1.0f / 60.0f);  // paused: draws the same frame each time
+    game.view->gl().glFinish();
+}
+
+double msOf(void (*frame)(BusyGame&), BusyGame& game) {
+    const auto start = std::chrono::steady_clock::now();
+    frame(game);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0.0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+// A bare clear-and-swap frame and the busiest play frame, one after the other, so both see the same
+// machine; the figure is the median of the pairs' ratios.
+void BM_BusiestPlayFrameAgainstClearAndSwap(benchmark::State& state) {
     BusyGame& game = busyGame();
     if (game.view == nullptr) {
         state.SkipWithError(game.error.c_str());
         return;
     }
-    engine::Director* director = engine::Director::getInstance();
+    // The first frames after the game stops wait for its last scene and set up the clear: not timed.
+    for (int i = 0; i < 3; ++i) bareFrame(game), busyFrame(game);
+    std::vector<double> ratios, bare, busy;
     for (auto _ : state) {
-        director->mainLoop(1.0f / 60.0f);  // paused: draws the same frame each time
-        game.view->gl().glFinish();
+        const double b = msOf(bareFrame, game);
+        const double f = msOf(busyFrame, game);
+        bare.push_back(b);
+        busy.push_back(f);
+        ratios.push_back(f / b);
     }
+    state.counters["ratio"] = median(ratios);
+    state.counters["busy_ms"] = median(busy);
+    state.counters["bare_ms"] = median(bare);
     state.counters["draw_calls"] = double(game.view->renderer().drawCallsLastFrame());
 }
+BENCHMARK(BM_BusiestPlayFrameAgainstClearAndSwap)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-BENCHMARK(BM_BareClearAndSwap)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BusiestPlayFrame)->Unit(benchmark::kMillisecond);
+// Under callgrind (--instr-atstart=no), the instructions of ten frames of each kind, dumped as "bare"
+// and "busy": a figure that stays the same from run to run with llvmpipe on one thread.
+void BM_InstructionCounts(benchmark::State& state) {
+    if (!RUNNING_ON_VALGRIND) {
+        state.SkipWithError("run under valgrind --tool=callgrind --instr-atstart=no");
+        return;
+    }
+    BusyGame& game = busyGame();
+    if (game.view == nullptr) {
+        state.SkipWithError(game.error.c_str());
+        return;
+    }
+    for (int i = 0; i < 3; ++i) bareFrame(game), busyFrame(game);
+    for (auto _ : state) {
+        using Frame = void (*)(BusyGame&);
+        const std::pair<Frame, const char*> kinds[] = {{bareFrame, "bare"}, {busyFrame, "busy"}};
+        for (const auto& [frame, name] : kinds) {
+            CALLGRIND_START_INSTRUMENTATION;
+            CALLGRIND_ZERO_STATS;
+            for (int i = 0; i < 10; ++i) frame(game);
+            CALLGRIND_DUMP_STATS_AT(name);
+            CALLGRIND_STOP_INSTRUMENTATION;
+        }
+    }
+}
+BENCHMARK(BM_InstructionCounts)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

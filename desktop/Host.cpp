@@ -10,6 +10,7 @@
 
 #include "DataFolderLock.h"
 #include "HostOptions.h"
+#include "JavaStart.h"
 #include "ScriptPlayer.h"
 #include "TouchScript.h"
 #include "engine/app/GLView.h"
@@ -130,16 +131,13 @@ int runHost(int argc, const char* const argv[], engine::StartHook hook) {
     engine::FileUtils::shared().setResourceRoot(
         options.resourceRoot.empty() ? envOr("ZOLK_RESOURCE_ROOT", ZOLK_RESOURCE_ROOT) : options.resourceRoot);
 
+    // The JVM is made while the mixer and the window open; the game launches once it is there.
+    JavaStart java(envOr("ZOLK_CLASS_PATH", ZOLK_JAR_PATH));
     engine::SdlMixerAudioBackend* mixer = nullptr;
     if (auto backend = engine::SdlMixerAudioBackend::open()) {
         mixer = backend.get();
         engine::AudioEngine::shared().setBackend(std::move(backend));
     }
-
-    // -Xrs: Ctrl+C stays SDL's, which turns it into a clean quit.
-    const std::string classPath = envOr("ZOLK_CLASS_PATH", ZOLK_JAR_PATH);
-    if (engine::createJavaVM(classPath, {"-Xrs"}) == nullptr)
-        engine::log("zolk: no Java side (class path %s): game services do nothing", classPath.c_str());
 
     engine::SdlGLView* view = nullptr;
     std::string viewError;
@@ -154,7 +152,7 @@ int runHost(int argc, const char* const argv[], engine::StartHook hook) {
     });
 
     int status = 0;
-    if (!engine::startApplication(hook) || view == nullptr ||
+    if (!engine::startApplication(hook, [&java] { java.wait(); }) || view == nullptr ||
         engine::Director::getInstance()->getOpenGLView() != view) {
         say(viewError.empty() ? "the game did not start" : viewError);
         status = 1;

@@ -177,6 +177,23 @@ TEST_F(SdlMixerTest, UnreadableFilesFailWithALogLine) {
     EXPECT_EQ(peakOver(), 0);
 }
 
+// Several effects handed over at once: each answer in its place, a bad file logged once with the
+// mixer's reason, and what loaded plays at once.
+TEST_F(SdlMixerTest, EffectsPreloadedTogetherAnswerInOrderAndPlay) {
+    engine::LogCapture::clear();
+    const std::string garbage = folder_->file("garbage.ogg");
+    const std::vector<std::string> paths = {tone(), garbage, longTone(), tone()};
+    EXPECT_EQ(backend_->preloadEffects(paths), (std::vector<bool>{true, false, true, true}));
+    EXPECT_EQ(engine::LogCapture::count("audio: cannot load the effect " + garbage), 1)
+        << ::testing::PrintToString(engine::LogCapture::lines());
+    EXPECT_EQ(engine::LogCapture::count("tone.ogg"), 0);
+    ASSERT_TRUE(backend_->playEffect(1, longTone(), false, 1.0f, 0.0f, 1.0f));
+    EXPECT_GT(peakOver(2), kAudible);
+    // Asked again, the loaded ones are kept and the bad one is not logged twice.
+    EXPECT_EQ(backend_->preloadEffects(paths), (std::vector<bool>{true, false, true, true}));
+    EXPECT_EQ(engine::LogCapture::count("garbage.ogg"), 1);
+}
+
 TEST_F(SdlMixerTest, AudioEngineIdsReachTheMixer) {
     auto& audio = engine::AudioEngine::shared();
     auto* backend = backend_.get();

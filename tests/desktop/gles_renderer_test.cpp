@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "GlFixture.h"
+#include "engine/base/Log.h"
 #include "TempFolder.h"
 #include "engine/desktop/PngWriter.h"
 #include "engine/resources/Texture2D.h"
@@ -193,6 +195,103 @@ TEST_F(GlesRendererTest, ARegionLeavesNoMarksForTheNextOne) {
     green->release();
 }
 
+// The colour is cleared only when the frame's first drawing leaves some of the window uncovered; the
+// stencil is cleared when a frame left marks behind.
+TEST_F(GlesRendererTest, EachFrameStartsBlackUnlessAnOpaquePictureCoversItAll) {
+    Texture2D* red = solid(255, 0, 0, 255);
+    Texture2D* halfGreen = solid(0, 255, 0, 128);
+    Texture2D* white = solid(255, 255, 255, 255);
+    begin();
+    renderer().drawQuad(quadOf(red, Rect(-5, -5, 110, 90)));  // over the whole window
+    finish();
+    EXPECT_TRUE(isColour(at(50, 40), 255, 0, 0));
+    struct Case {
+        const char* what;
+        std::function<void()> draw;
+        std::array<int, 3> left, right;  // at (20, 40) and (80, 40)
+    };
+    const Case cases[] = {
+        {"nothing drawn", [] {}, {0, 0, 0}, {0, 0, 0}},
+        {"an opaque picture over the left half",
+         [&] { renderer().drawQuad(quadOf(white, Rect(0, 0, 50, 80))); }, {255, 255, 255}, {0, 0, 0}},
+        {"a translucent picture over everything",
+         [&] { renderer().drawQuad(quadOf(halfGreen, Rect(0, 0, 100, 80))); }, {0, 128, 0}, {0, 128, 0}},
+        {"a rectangle first, then the covering picture",
+         [&] {
+             renderer().drawSolidRect(Rect(0, 0, 10, 10), Color4B{0, 0, 255, 255});
+             QuadCommand dim = quadOf(red, Rect(0, 0, 100, 80));
+             dim.color.a = 254;  // not opaque, so it blends over what was cleared
+             renderer().drawQuad(dim);
+         },
+         {254, 0, 0}, {254, 0, 0}},
+        {"an opaque picture over everything, turned a little",
+         [&] {
+             renderer().drawQuad(quadOf(white, Rect(0, 0, 50, 80)));
+             renderer().drawQuad(quadOf(red, Rect(-20, -20, 140, 120), AffineTransform{1, 0.01f, -0.01f, 1, 0, 0}));
+         },
+         {255, 0, 0}, {255, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The frame before fills the window, so a skipped clear would show.
+        begin();
+        renderer().drawQuad(quadOf(white, Rect(0, 0, 100, 80)));
+        finish();
+        begin();
+        c.draw();
+        finish();
+        EXPECT_TRUE(isColour(at(20, 40), c.left[0], c.left[1], c.left[2]));
+        EXPECT_TRUE(isColour(at(80, 40), c.right[0], c.right[1], c.right[2]));
+    }
+
+    // A frame that ends with a region open leaves its marks; the next frame's regions do not see them.
+    begin();
+    renderer().beginClip(0.5f);
+    renderer().drawQuad(quadOf(white, Rect(0, 0, 50, 80)));
+    engine::LogCapture::clear();
+    finish();
+    begin();
+    renderer().beginClip(0.5f);
+    renderer().drawQuad(quadOf(white, Rect(50, 0, 50, 80)));
+    renderer().beginClipContent();
+    renderer().drawQuad(quadOf(red, Rect(0, 0, 100, 80)));
+    renderer().endClip();
+    finish();
+    EXPECT_TRUE(isColour(at(20, 40), 0, 0, 0)) << "the open region's marks let content in";
+    EXPECT_TRUE(isColour(at(80, 40), 255, 0, 0));
+    red->release();
+    halfGreen->release();
+    white->release();
+}
+
+// The warm-up draws between frames, a piece after each swap: no frame shows any of it, the stencil
+// keeps no mark of it, and it ends.
+TEST_F(GlesRendererTest, TheWarmUpBetweenFramesLeavesNoTrace) {
+    Texture2D* white = solid(255, 255, 255, 255);
+    Texture2D* red = solid(255, 0, 0, 255);
+    int frames = 0;
+    for (; frames < 200; ++frames) {
+        begin();
+        renderer().beginClip(0.5f);
+        renderer().drawQuad(quadOf(white, Rect(0, 0, 50, 80)));
+        renderer().beginClipContent();
+        renderer().drawQuad(quadOf(red, Rect(0, 0, 100, 80)));
+        renderer().endClip();
+        finish();
+        ASSERT_TRUE(isColour(at(0, 0), 255, 0, 0)) << "frame " << frames;
+        ASSERT_TRUE(isColour(at(60, 0), 0, 0, 0)) << "frame " << frames;
+        ASSERT_TRUE(isColour(at(99, 79), 0, 0, 0)) << "frame " << frames;
+        const int before = view_->swapCount();
+        view_->swapBuffers();
+        ASSERT_EQ(view_->swapCount(), before + 1);
+        if (!renderer().warmUpStep()) break;  // one more piece here; none left: done
+    }
+    EXPECT_LT(frames, 200) << "the warm-up never ended";
+    EXPECT_GT(frames, 5);
+    white->release();
+    red->release();
+}
+
 TEST_F(GlesRendererTest, SolidRectsAndUniformColourGeometry) {
     Texture2D* white = solid(255, 255, 255, 255);
     begin();
@@ -366,6 +465,60 @@ TEST_F(GlesRendererTest, TexturesAreUploadedOnceWhenTheCacheTakesThem) {
     cache.removeTextureForKey(late);
     EXPECT_FALSE(gl.glIsTexture(handle));
     cache.removeAllTextures();
+}
+
+TEST_F(GlesRendererTest, AnUploadedPictureKeepsOnlyItsGlCopyAndGetsItsPixelsBackWhenTheRendererGoes) {
+    // 3 x 2, top row red, green, blue; bottom row half-transparent grey, clear, white.
+    const std::vector<unsigned char> rgba = {255, 0,   0,   255, 0, 255, 0, 255, 0,   0,   255, 255,
+                                             128, 128, 128, 128, 9, 9,   9, 0,   255, 255, 255, 255};
+    Texture2D* texture = picture(3, 2, rgba);
+    ASSERT_TRUE(texture->hasPixels());
+    renderer().upload(texture);
+    EXPECT_FALSE(texture->hasPixels()) << "the CPU copy is freed once the GL has it";
+    EXPECT_EQ(texture->alphaAt(0, 0), 0);
+    EXPECT_EQ(renderer().readTexture(texture), rgba);
+    begin();
+    renderer().drawQuad(quadOf(texture, Rect(0, 40, 30, 40)));
+    finish();
+    EXPECT_TRUE(isColour(at(5, 70), 255, 0, 0, 20));  // filtering reaches a little into the next texel
+    EXPECT_TRUE(isColour(at(25, 70), 0, 0, 255, 20));
+
+    // A renderer that goes hands the pixels back, so the next one uploads the same picture.
+    view_->release();
+    view_ = nullptr;
+    ASSERT_TRUE(texture->hasPixels());
+    EXPECT_EQ(texture->getPixels(), rgba);
+    SetUp();
+    begin();
+    renderer().drawQuad(quadOf(texture, Rect(0, 40, 30, 40)));
+    finish();
+    EXPECT_TRUE(isColour(at(15, 70), 0, 255, 0, 20));
+    EXPECT_FALSE(texture->hasPixels());
+    texture->release();
+}
+
+TEST(TexturePictures, OpacityAndVisibleTexelsAreFoundWhenThePictureIsMade) {
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> alphas;  // 3 x 3, rows top down
+        bool opaque;
+        engine::TexelBounds visible;
+    };
+    const Case cases[] = {
+        {"all opaque", {255, 255, 255, 255, 255, 255, 255, 255, 255}, true, {0, 0, 3, 3}},
+        {"one faint texel", {0, 0, 0, 0, 0, 1, 0, 0, 0}, false, {2, 1, 3, 2}},
+        {"a corner and a middle", {7, 0, 0, 0, 255, 0, 0, 0, 0}, false, {0, 0, 2, 2}},
+        {"nothing visible", {0, 0, 0, 0, 0, 0, 0, 0, 0}, false, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned char> rgba;
+        for (unsigned char a : c.alphas) rgba.insert(rgba.end(), {10, 20, 30, a});
+        Texture2D* texture = picture(3, 3, rgba);
+        ASSERT_NE(texture, nullptr) << c.what;
+        EXPECT_EQ(texture->isOpaque(), c.opaque) << c.what;
+        EXPECT_EQ(texture->visibleTexels(), c.visible) << c.what;
+        texture->release();
+    }
 }
 
 }  // namespace

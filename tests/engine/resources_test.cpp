@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -139,6 +140,57 @@ TEST_F(ResourcesTest, SamePathGivesTheSameTextureAndTheRendererSeesEachOnce) {
     EXPECT_EQ(cache.getTextureForKey("b.png"), b);
     EXPECT_EQ(cache.getTextureForKey("c.png"), nullptr);
     EXPECT_EQ(cache.count(), 2u);
+}
+
+// Many pictures at once decode side by side, yet enter the cache in the order given, each once, and
+// bad files are logged in that order as addImage logs them.
+TEST_F(ResourcesTest, PicturesAddedTogetherEnterInOrderWithTheSameTexturesAndLogLines) {
+    std::vector<std::string> paths;
+    for (int i = 0; i < 12; ++i) {
+        paths.push_back("p" + std::to_string(i) + ".png");
+        writePicture(paths.back(), 3 + i, 2 + i);
+    }
+    writeAsset("broken.png", "not a picture");
+    paths.insert(paths.begin() + 3, "broken.png");
+    paths.insert(paths.begin() + 5, "absent.png");
+    paths.insert(paths.begin() + 7, "p0.png");  // twice
+    auto& cache = engine::TextureCache::shared();
+    engine::Texture2D* held = cache.addImage("p1.png");
+    std::vector<std::string> added;
+    cache.setTextureAddedCallback([&](engine::Texture2D* t) { added.push_back(t->getPath()); });
+    added.clear();
+    engine::LogCapture::clear();
+
+    const std::vector<engine::Texture2D*> textures = cache.addImages(paths);
+    ASSERT_EQ(textures.size(), paths.size());
+    std::vector<std::string> expectedAdded;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const bool bad = paths[i] == "broken.png" || paths[i] == "absent.png";
+        EXPECT_EQ(textures[i] == nullptr, bad) << paths[i];
+        if (bad) continue;
+        EXPECT_EQ(textures[i], cache.getTextureForKey(paths[i])) << paths[i];
+        const int n = std::stoi(paths[i].substr(1));
+        EXPECT_EQ(textures[i]->getPixelsWide(), 3 + n) << paths[i];
+        if (paths[i] != "p1.png" && i != 7) expectedAdded.push_back(paths[i]);
+    }
+    EXPECT_EQ(textures[1], held);
+    EXPECT_EQ(textures[7], textures[0]);
+    EXPECT_EQ(added, expectedAdded);
+    ASSERT_EQ(engine::LogCapture::lines().size(), 2u) << ::testing::PrintToString(engine::LogCapture::lines());
+    EXPECT_NE(engine::LogCapture::lines()[0].find("broken.png"), std::string::npos);
+    EXPECT_NE(engine::LogCapture::lines()[1].find("absent.png"), std::string::npos);
+    EXPECT_EQ(cache.count(), 12u);
+    cache.setTextureAddedCallback({});
+
+    // What waits meanwhile is asked again only while it says it has more to do.
+    cache.removeAllTextures();
+    int idleCalls = 0;
+    cache.setIdleCallback([&] { return ++idleCalls < 3; });
+    const std::vector<engine::Texture2D*> again = cache.addImages(paths);
+    cache.setIdleCallback({});
+    EXPECT_LE(idleCalls, 3);
+    EXPECT_EQ(std::count(again.begin(), again.end(), nullptr), 2);
+    EXPECT_EQ(cache.count(), 12u);
 }
 
 TEST_F(ResourcesTest, TexturesUsedElsewhereOutliveTheCacheAndFreeTheirRendererCopy) {

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-bool startApplication(StartHook hook) {
+bool startApplication(StartHook hook, const std::function<void()>& beforeLaunch) {
     if (hook == nullptr) {
         log("StartGlue: no start hook");
         return false;
@@ -31,6 +31,7 @@ bool startApplication(StartHook hook) {
         }
         director->setOpenGLView(view);
     }
+    if (beforeLaunch) beforeLaunch();
     if (!app->applicationDidFinishLaunching()) {
         log("StartGlue: applicationDidFinishLaunching failed");
         return false;

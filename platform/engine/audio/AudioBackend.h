@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -13,6 +14,12 @@ public:
 
     /// Loads an effect so that playing it needs no decoding. False when it cannot be loaded.
     virtual bool preloadEffect(const std::string& path) = 0;
+    /// Loads several effects; one answer per path, in order.
+    virtual std::vector<bool> preloadEffects(const std::vector<std::string>& paths) {
+        std::vector<bool> loaded;
+        for (const std::string& path : paths) loaded.push_back(preloadEffect(path));
+        return loaded;
+    }
     virtual void unloadEffect(const std::string& path) = 0;
     /// Starts an effect; pitch 1 is unchanged, pan -1 left to 1 right, gain 0 to 1 on top of the effects
     /// volume. False when it cannot be played.

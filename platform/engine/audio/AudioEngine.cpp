@@ -65,6 +65,22 @@ void AudioEngine::preloadEffect(const std::string& path) {
         reportFailure("preloadEffect", "load", fullPath, failedEffects_);
 }
 
+void AudioEngine::preloadEffects(const std::vector<std::string>& paths) {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> found;
+    for (const std::string& path : paths) {
+        std::string fullPath;
+        if (resolve("preloadEffect", path, failedEffects_, fullPath)) found.push_back(fullPath);
+    }
+    const std::vector<bool> loaded = backend_->preloadEffects(found);
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (i < loaded.size() && loaded[i])
+            failedEffects_.loaded(found[i]);
+        else
+            reportFailure("preloadEffect", "load", found[i], failedEffects_);
+    }
+}
+
 void AudioEngine::unloadEffect(const std::string& path) {
     const std::string fullPath = FileUtils::shared().fullPathForFilename(path);
     std::lock_guard lock(mutex_);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/resources/FailedFiles.h"
@@ -26,6 +27,9 @@ public:
     AudioBackend& getBackend();
 
     void preloadEffect(const std::string& path);
+    /// The same for several paths at once; returns when all are loaded (or failed, each logged as
+    /// preloadEffect logs it, in order).
+    void preloadEffects(const std::vector<std::string>& paths);
     void unloadEffect(const std::string& path);
     /// Starts an effect; returns its id (never 0), or 0 when nothing could be played.
     unsigned playEffect(const std::string& path, bool loop = false, float pitch = 1.0f, float pan = 0.0f,

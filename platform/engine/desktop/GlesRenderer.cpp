@@ -126,6 +126,7 @@ bool GlesApi::load(Loader loader) {
 GlesRenderer::GlesRenderer(const GlesApi& api) : gl_(api) { ready_ = buildPrograms(); }
 
 GlesRenderer::~GlesRenderer() {
+    for (Texture2D* texture : warmUpTextures_) texture->release();
     detachFromTextureCache();
     if (textured_.id != 0) gl_.glDeleteProgram(textured_.id);
     if (untinted_.id != 0) gl_.glDeleteProgram(untinted_.id);
@@ -199,6 +200,65 @@ bool GlesRenderer::buildPrograms() {
     return true;
 }
 
+void GlesRenderer::startWarmUp() {
+    std::vector<unsigned char> texel(2 * 2 * 4, 255);
+    Texture2D* opaque = Texture2D::createWithPixels("warm-up", 2, 2, texel);
+    for (std::size_t i = 3; i < texel.size(); i += 4) texel[i] = 128;
+    Texture2D* translucent = Texture2D::createWithPixels("warm-up", 2, 2, texel);
+    if (opaque == nullptr || translucent == nullptr) {
+        if (opaque != nullptr) opaque->release();
+        if (translucent != nullptr) translucent->release();
+        return;
+    }
+    warmUpTextures_ = {opaque, translucent};
+    const auto quad = [this](Texture2D* texture, BlendFunc blend, Color4B colour, float size) {
+        QuadCommand q;
+        q.texture = texture;
+        q.textureRect = Rect(0, 0, 2, 2);
+        q.rect = Rect(0, 0, size, size);  // 2 x 2: texel for texel (nearest); 1 x 1: filtered
+        q.blend = blend;
+        q.color = colour;
+        drawQuad(q);
+        flush();
+    };
+    const BlendFunc blends[] = {BlendFunc::alphaNonPremultiplied(), BlendFunc::additive(), BlendFunc::premultiplied()};
+    for (float size : {1.0f, 2.0f}) {
+        for (Color4B colour : {Color4B{255, 255, 255, 255}, Color4B{255, 0, 0, 200}}) {
+            warmUpSteps_.push_back([=] { quad(opaque, BlendFunc::alphaNonPremultiplied(), colour, size); });
+            for (BlendFunc blend : blends) warmUpSteps_.push_back([=] { quad(translucent, blend, colour, size); });
+        }
+        // Clipped content: the first of these also builds the stencil's own programs.
+        for (int content = 0; content <= 3; ++content)
+            warmUpSteps_.push_back([=] {
+                beginClip(0.5f);
+                quad(translucent, BlendFunc::alphaNonPremultiplied(), Color4B{255, 255, 255, 255}, size);
+                beginClipContent();
+                if (content < 3) quad(translucent, blends[content], Color4B{255, 255, 255, 255}, size);
+                else quad(opaque, BlendFunc::alphaNonPremultiplied(), Color4B{255, 255, 255, 255}, size);
+                endClip();
+            });
+    }
+    warmUpSteps_.push_back([this] { drawSolidRect(Rect(0, 0, 1, 1), Color4B{0, 0, 0, 128}); });
+    std::reverse(warmUpSteps_.begin(), warmUpSteps_.end());  // taken from the back
+}
+
+bool GlesRenderer::warmUpStep() {
+    if (warmUpSteps_.empty()) return false;
+    const std::function<void()> step = std::move(warmUpSteps_.back());
+    warmUpSteps_.pop_back();
+    // A frame of its own that clears nothing: its one pixel is drawn over by the next frame.
+    const Size viewport(float(std::max(viewportWidth_, 1)), float(std::max(viewportHeight_, 1)));
+    beginFrame(windowSize_.width > 0 ? windowSize_ : viewport);
+    clearPending_ = false;
+    step();
+    endFrame();
+    if (warmUpSteps_.empty()) {
+        for (Texture2D* texture : warmUpTextures_) texture->release();
+        warmUpTextures_.clear();
+    }
+    return true;
+}
+
 void GlesRenderer::setViewportPixels(int width, int height) {
     viewportWidth_ = width;
     viewportHeight_ = height;
@@ -214,27 +274,28 @@ void GlesRenderer::attachToTextureCache() {
         auto& owned = ownedTextures();
         if (owned.erase(handle) == 0 || g_attached == nullptr) return;
         g_attached->flush();
-        g_attached->opaqueTextures_.erase(handle);
         g_attached->nearestTextures_.erase(handle);
-        g_attached->visibleTexels_.erase(handle);
         g_attached->gl_.glDeleteTextures(1, &handle);
     });
     TextureCache::shared().setTextureAddedCallback([this](Texture2D* texture) { upload(texture); });
+    // The wait for pictures being decoded is a good time for the warm-up.
+    TextureCache::shared().setIdleCallback([this] { return warmUpStep(); });
 }
 
 void GlesRenderer::detachFromTextureCache() {
     if (!attached_) return;
     TextureCache::shared().setTextureAddedCallback({});
+    TextureCache::shared().setIdleCallback({});
     Texture2D::setHandleReleaser({});
-    // Names of this context mean nothing to a later one: forget them so a new renderer uploads again.
+    // Names of this context mean nothing to a later one: forget them so a new renderer uploads again,
+    // from the pixels read back here.
     for (auto& [handle, texture] : ownedTextures()) {
+        if (!texture->hasPixels()) texture->restorePixels(readTexture(texture));
         texture->setRendererHandle(0);
         gl_.glDeleteTextures(1, &handle);
     }
     ownedTextures().clear();
-    opaqueTextures_.clear();
     nearestTextures_.clear();
-    visibleTexels_.clear();
     attached_ = false;
     if (g_attached == this) g_attached = nullptr;
 }
@@ -260,31 +321,37 @@ unsigned GlesRenderer::upload(const Texture2D* constTexture) {
                      GL_UNSIGNED_BYTE, texture->getPixels().data());
     texture->setRendererHandle(name);
     ownedTextures()[name] = texture;
-    const auto& pixels = texture->getPixels();
-    const int wide = texture->getPixelsWide(), high = texture->getPixelsHigh();
-    bool opaque = true;
-    TexelBounds visible{wide, high, 0, 0};
-    if (pixels.size() >= static_cast<std::size_t>(wide) * static_cast<std::size_t>(high) * 4) {
-        for (int y = 0; y < high; ++y)
-            for (int x = 0; x < wide; ++x) {
-                const unsigned char alpha = pixels[(static_cast<std::size_t>(y) * wide + x) * 4 + 3];
-                if (alpha != 255) opaque = false;
-                if (alpha == 0) continue;
-                visible.x0 = std::min(visible.x0, x);
-                visible.y0 = std::min(visible.y0, y);
-                visible.x1 = std::max(visible.x1, x + 1);
-                visible.y1 = std::max(visible.y1, y + 1);
-            }
-    } else {
-        opaque = false;
-        visible = TexelBounds{0, 0, wide, high};
-    }
-    if (opaque) opaqueTextures_.insert(name);
-    else opaqueTextures_.erase(name);
-    visibleTexels_[name] = visible;
+    // The GL copy is the one drawn from now on.
+    texture->releasePixels();
     nearestTextures_.erase(name);
     ++uploads_;
     return name;
+}
+
+std::vector<unsigned char> GlesRenderer::readTexture(const Texture2D* texture) {
+    if (texture == nullptr) return {};
+    const unsigned name = texture->getRendererHandle();
+    if (name == 0 || ownedTextures().count(name) == 0) return texture->getPixels();
+    flush();
+    GLint previous = 0;
+    gl_.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    GLuint framebuffer = 0;
+    gl_.glGenFramebuffers(1, &framebuffer);
+    gl_.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl_.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
+    std::vector<unsigned char> rgba;
+    if (gl_.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        // Row 0 of a texture is the first row uploaded, the picture's top.
+        rgba.resize(static_cast<std::size_t>(texture->getPixelsWide()) * texture->getPixelsHigh() * 4);
+        gl_.glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        gl_.glReadPixels(0, 0, texture->getPixelsWide(), texture->getPixelsHigh(), GL_RGBA, GL_UNSIGNED_BYTE,
+                         rgba.data());
+    } else {
+        log("GL: cannot read back the texture of %s", texture->getPath().c_str());
+    }
+    gl_.glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+    gl_.glDeleteFramebuffers(1, &framebuffer);
+    return rgba;
 }
 
 bool GlesRenderer::viewportMatchesPoints() const {
@@ -313,15 +380,43 @@ void GlesRenderer::beginFrame(const Size& windowSize) {
     gl_.glDisable(GL_CULL_FACE);
     gl_.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl_.glStencilMask(0xff);
-    gl_.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    gl_.glClearStencil(0);
-    gl_.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    // Nothing tests depth, so it is never cleared. The stencil is cleared once: after that every
+    // clipped region unmarks what it marked. The colour is cleared when the frame's first drawing
+    // does not cover the whole window with an opaque picture (see resolveClear()).
+    if (stencilDirty_) {
+        gl_.glClearStencil(0);
+        gl_.glClear(GL_STENCIL_BUFFER_BIT);
+        stencilDirty_ = false;
+    }
+    clearPending_ = true;
     gl_.glEnable(GL_BLEND);
     blendEnabled_ = true;
     std::fill(boundBlend_, boundBlend_ + 4, 0xffffffffu);
     batch_.clear();
     batchTexture_ = 0;
     drawCalls_ = 0;
+}
+
+bool GlesRenderer::batchCoversWindow() const {
+    if (!batchOpaque_ || clipPhase_ != ClipPhase::None) return false;
+    const float w = windowSize_.width, h = windowSize_.height;
+    for (std::size_t q = 0; q + 3 < batch_.size(); q += 4) {
+        // Corners in the order drawQuad puts them: bottom left, bottom right, top left, top right.
+        const Vertex &a = batch_[q], &b = batch_[q + 1], &c = batch_[q + 2], &d = batch_[q + 3];
+        const bool upright = a.y == b.y && c.y == d.y && a.x == c.x && b.x == d.x;
+        if (upright && std::min(a.x, b.x) <= 0.0f && std::max(a.x, b.x) >= w && std::min(a.y, c.y) <= 0.0f &&
+            std::max(a.y, c.y) >= h)
+            return true;
+    }
+    return false;
+}
+
+void GlesRenderer::resolveClear(bool coveredByBatch) {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    if (coveredByBatch) return;  // every pixel is about to be drawn over
+    gl_.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    gl_.glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void GlesRenderer::setBlendEnabled(bool on) {
@@ -347,7 +442,7 @@ float GlesRenderer::currentThreshold() const {
     return threshold < 1.0f ? threshold : -1.0f;
 }
 
-bool GlesRenderer::trimToVisibleTexels(unsigned name, const QuadCommand& quad, bool premultiply, Rect& textureRect,
+bool GlesRenderer::trimToVisibleTexels(const QuadCommand& quad, bool premultiply, Rect& textureRect,
                                        Rect& rect) const {
     // Texels of alpha 0 leave the framebuffer as it is only when the colour is weighed by source alpha
     // and the destination keeps its own; a stencil without an alpha test marks its whole quad.
@@ -358,12 +453,11 @@ bool GlesRenderer::trimToVisibleTexels(unsigned name, const QuadCommand& quad, b
         const bool keepsDestination = quad.blend.dst == GL_ONE_MINUS_SRC_ALPHA || quad.blend.dst == GL_ONE;
         if (src != GL_SRC_ALPHA || !keepsDestination) return true;
     }
-    const auto found = visibleTexels_.find(name);
-    if (found == visibleTexels_.end()) return true;
     const Rect& from = quad.textureRect;
     if (from.size.width <= 0.0f || from.size.height <= 0.0f) return true;
+    const TexelBounds& v = quad.texture->visibleTexels();
+    if (v.x1 <= v.x0 || v.y1 <= v.y0) return false;
     // One texel of margin: linear filtering reaches that far into the transparent border.
-    const TexelBounds& v = found->second;
     const float x0 = std::max(from.getMinX(), float(v.x0 - 1)), x1 = std::min(from.getMaxX(), float(v.x1 + 1));
     const float y0 = std::max(from.getMinY(), float(v.y0 - 1)), y1 = std::min(from.getMaxY(), float(v.y1 + 1));
     if (x1 <= x0 || y1 <= y0) return false;
@@ -384,11 +478,11 @@ void GlesRenderer::drawQuad(const QuadCommand& quad) {
     // Fragments that only sample transparent texels change nothing: a software rasteriser pays for
     // each, so the quad shrinks to the picture's visible part.
     Rect textureRect = quad.textureRect, rect = quad.rect;
-    if (!trimToVisibleTexels(name, quad, premultiply, textureRect, rect)) return;
+    if (!trimToVisibleTexels(quad, premultiply, textureRect, rect)) return;
     // An opaque picture at full opacity under an "over" blend covers what is below: blending would
     // only read the framebuffer back for nothing.
     const bool over = quad.blend.dst == GL_ONE_MINUS_SRC_ALPHA && (quad.blend.src == GL_ONE || quad.blend.src == GL_SRC_ALPHA);
-    const bool opaque = over && quad.color.a == 255 && opaqueTextures_.count(name) != 0;
+    const bool opaque = over && quad.color.a == 255 && quad.texture->isOpaque();
     // A picture shown pixel for pixel (no turn, no scale, on whole points) samples the same with the
     // nearest texel as with filtering, and a software rasteriser does that several times faster.
     const AffineTransform& t = quad.transform;
@@ -441,6 +535,7 @@ void GlesRenderer::ensureIndices(std::size_t quads) {
 
 void GlesRenderer::flush() {
     if (batch_.empty()) return;
+    resolveClear(batchCoversWindow());
     const std::size_t quads = batch_.size() / 4;
     ensureIndices(quads);
     const float threshold = currentThreshold();
@@ -515,6 +610,7 @@ void GlesRenderer::applyClipState() {
 
 void GlesRenderer::beginClip(float alphaThreshold) {
     flush();
+    resolveClear(false);
     clipThresholds_.push_back(alphaThreshold);
     if (clipThresholds_.size() == static_cast<std::size_t>(kMaxClipLevels) + 1)
         log("GL: clipping nested deeper than %d levels; the inner ones do not clip", kMaxClipLevels);
@@ -578,6 +674,7 @@ void GlesRenderer::endClip() {
 void GlesRenderer::drawUniformColour(unsigned mode, const float* xy, int count, const Mat4& modelView,
                                      const Color4F& color) {
     flush();
+    resolveClear(false);
     if (clipPhase_ == ClipPhase::Stencil && !clipNeedsClear_.empty()) clipNeedsClear_.back() = true;
     const Mat4 mvp = projection_ * modelView;
     gl_.glUseProgram(uniformColour_.id);
@@ -608,8 +705,10 @@ void GlesRenderer::drawVertices(PrimitiveMode mode, const std::vector<Vec2>& poi
 
 void GlesRenderer::endFrame() {
     flush();
+    resolveClear(false);
     if (!clipThresholds_.empty()) {
         log("GL: a frame ended with %zu clipping regions open", clipThresholds_.size());
+        stencilDirty_ = true;  // their marks were never taken back
         clipThresholds_.clear();
         clipStencil_.clear();
         clipNeedsClear_.clear();
@@ -620,6 +719,7 @@ void GlesRenderer::endFrame() {
 
 std::vector<unsigned char> GlesRenderer::readPixels(int& width, int& height) {
     flush();
+    resolveClear(false);
     GLint viewport[4] = {0, 0, 0, 0};
     gl_.glGetIntegerv(GL_VIEWPORT, viewport);
     width = viewport[2];

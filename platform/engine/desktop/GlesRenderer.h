@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -24,16 +25,28 @@ public:
 
     /// False when a program failed to build (logged).
     bool isReady() const { return ready_; }
+    /// Lines up the warm-up: one pixel drawn with each program and set of states the game draws with,
+    /// so that llvmpipe, which builds machine code for each the first time it meets it, has built
+    /// them all before a frame of play needs them.
+    void startWarmUp();
+    /// Draws the next piece of the warm-up between two frames (its pixel is drawn over by the next
+    /// frame); false when nothing is left. Attached to the texture cache, it also runs while the cache
+    /// waits for pictures being decoded.
+    bool warmUpStep();
     /// Size of the drawable in pixels; the window points of beginFrame() are stretched over it.
     /// Until set, one pixel a point.
     void setViewportPixels(int width, int height);
 
-    /// Uploads every texture the texture cache holds and, from now on, each one as the cache takes it;
-    /// frees GL copies of destroyed textures. detachFromTextureCache() (or the destructor) undoes it.
+    /// Uploads every texture the texture cache holds and, from now on, each one as the cache takes it,
+    /// freeing each one's CPU pixels; frees GL copies of destroyed textures. detachFromTextureCache()
+    /// (or the destructor) undoes it, giving each texture its pixels back.
     void attachToTextureCache();
     void detachFromTextureCache();
     /// GL texture name of a texture, uploading it first when it has none. 0 for null.
     unsigned upload(const Texture2D* texture);
+    /// A texture's pixels as the GL holds them (RGBA8, rows top to bottom, as it was given); its own
+    /// pixels when it is not uploaded. The uploaded texture's CPU pixels are freed, so tests read here.
+    std::vector<unsigned char> readTexture(const Texture2D* texture);
     /// Textures uploaded so far (each upload once).
     int uploadCount() const { return uploads_; }
 
@@ -66,16 +79,16 @@ private:
         int pointSize = -1;
     };
     enum class ClipPhase { None, Stencil, Content };
-    /// Texels [x0, x1) x [y0, y1) (rows top down) hold every pixel of a picture whose alpha is not 0.
-    struct TexelBounds {
-        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    };
 
     bool buildPrograms();
     /// Shrinks a quad to its picture's visible texels where the rest would draw nothing; false when
     /// nothing of it would show.
-    bool trimToVisibleTexels(unsigned name, const QuadCommand& quad, bool premultiply, Rect& textureRect,
+    bool trimToVisibleTexels(const QuadCommand& quad, bool premultiply, Rect& textureRect,
                              Rect& rect) const;
+    /// True when the batch holds an opaque, unclipped, upright quad over the whole window.
+    bool batchCoversWindow() const;
+    /// Clears the colour the frame still owes, unless the drawing about to happen covers it all.
+    void resolveClear(bool coveredByBatch);
     void applyClipState();
     void unmarkInnermostClip();
     void ensureIndices(std::size_t quads);
@@ -108,8 +121,6 @@ private:
     bool batchUntinted_ = false;  // every quad of the batch is tinted white at full opacity
     std::set<unsigned> nearestTextures_;  // textures whose filter is now GL_NEAREST
     bool blendEnabled_ = true;
-    std::set<unsigned> opaqueTextures_;
-    std::map<unsigned, TexelBounds> visibleTexels_;
     unsigned boundBlend_[4] = {0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu};
 
     // Clip regions: thresholds of the open levels; the innermost is drawing its stencil or its content.
@@ -118,6 +129,10 @@ private:
     std::vector<bool> clipNeedsClear_;              // a level marked by other shapes than quads
     ClipPhase clipPhase_ = ClipPhase::None;
 
+    std::vector<std::function<void()>> warmUpSteps_;  // the next one at the back
+    std::vector<Texture2D*> warmUpTextures_;
+    bool clearPending_ = false;  // the frame's colour clear is still owed
+    bool stencilDirty_ = true;   // the stencil may hold marks: cleared at the next frame's start
     bool attached_ = false;
     int uploads_ = 0;
     int drawCalls_ = 0;

@@ -79,6 +79,8 @@ SdlGLView* SdlGLView::create(const std::string& name, const GLContextAttrs& attr
     }
     SDL_GL_MakeCurrent(view->window_, view->context_);
     SDL_GL_SetSwapInterval(0);  // the frame loop paces itself at the director's interval
+    const char* driver = SDL_GetCurrentVideoDriver();
+    view->flushAfterSwap_ = driver != nullptr && std::string(driver) == "offscreen";
     if (!view->gl_.load([](const char* fn) { return SDL_GL_GetProcAddress(fn); })) {
         return failWith("the OpenGL ES 2.0 driver lacks entry points");
     }
@@ -91,6 +93,7 @@ SdlGLView* SdlGLView::create(const std::string& name, const GLContextAttrs& attr
     SDL_GL_GetDrawableSize(view->window_, &pixelsWide, &pixelsHigh);
     view->setFrameSize(static_cast<float>(pointsWide), static_cast<float>(pointsHigh));
     view->renderer_->setViewportPixels(pixelsWide, pixelsHigh);
+    view->renderer_->startWarmUp();
     view->renderer_->attachToTextureCache();
     view->autorelease();
     return view;
@@ -110,7 +113,12 @@ void SdlGLView::swapBuffers() {
     if (window_ == nullptr) return;
     if (beforeSwap_) beforeSwap_();
     SDL_GL_SwapWindow(window_);
+    // An offscreen surface's swap hands nothing to the driver: without a flush llvmpipe keeps every
+    // frame's commands queued, and the process grows by a frame's worth each frame.
+    if (flushAfterSwap_) gl_.glFlush();
     ++swaps_;
+    // Between frames, a piece at a time, so neither the start nor any one frame pays for it all.
+    renderer_->warmUpStep();
 }
 
 GLContextAttrs SdlGLView::grantedAttrs() const {

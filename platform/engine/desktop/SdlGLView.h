@@ -51,6 +51,8 @@ public:
     /// GL attributes the context was granted.
     GLContextAttrs grantedAttrs() const;
     int swapCount() const { return swaps_; }
+    /// True when each swap is followed by a flush (SDL's offscreen driver, whose swap flushes nothing).
+    bool flushesAfterSwap() const { return flushAfterSwap_; }
 
     /// A 9:16 size (points) that fits the usable area of the main screen; 720 x 1280 when that is
     /// unknown. SDL's video must be initialised.
@@ -66,6 +68,7 @@ private:
     std::unique_ptr<GlesRenderer> renderer_;
     std::function<void()> beforeSwap_;
     bool mouseDown_ = false;
+    bool flushAfterSwap_ = false;
     int swaps_ = 0;
 };
 

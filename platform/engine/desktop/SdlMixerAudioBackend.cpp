@@ -80,6 +80,7 @@ std::string SdlMixerAudioBackend::driverName() const {
 Mix_Chunk* SdlMixerAudioBackend::chunkFor(const std::string& path) {
     auto found = chunks_.find(path);
     if (found != chunks_.end()) return found->second;
+    // Only ever on one thread: SDL_mixer's loading is not safe to run side by side (it frees twice).
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (chunk == nullptr) {
         if (failedEffects_.firstFailure(path))

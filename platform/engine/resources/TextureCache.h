@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/resources/FailedFiles.h"
 #include "engine/resources/Texture2D.h"
@@ -11,7 +12,7 @@
 namespace engine {
 
 /// Decoded pictures by path. A texture is decoded once, when first asked for, and kept until
-/// removeAllTextures(). Main thread.
+/// removeAllTextures(). Main thread (addImages decodes on threads of its own).
 class TextureCache {
 public:
     using TextureAddedCallback = std::function<void(Texture2D*)>;
@@ -23,6 +24,10 @@ public:
     /// missing or cannot be decoded yields null; it is tried again on every call (it may appear) but
     /// logged only the first time, until it loads or the cache is emptied.
     Texture2D* addImage(const std::string& path);
+    /// addImage() for every path, the files read and decoded side by side on worker threads; each
+    /// texture enters the cache (and the added callback runs) on the calling thread, in the order
+    /// given, as soon as it is decoded. Returns the textures (null where addImage would), in order.
+    std::vector<Texture2D*> addImages(const std::vector<std::string>& paths);
     /// The texture kept under `key`; null when none.
     Texture2D* getTextureForKey(const std::string& key) const;
     /// Drops the cache's reference to every texture (textures still used by sprites live on) and forgets
@@ -34,13 +39,23 @@ public:
     /// Called once for each texture when the cache first holds it (the GL renderer uploads it there);
     /// setting it also calls it at once for every texture already held. Empty to turn off.
     void setTextureAddedCallback(TextureAddedCallback callback);
+    /// Called on the calling thread of addImages() while it would otherwise wait for a picture to be
+    /// decoded, again as long as it returns true (the GL renderer does a piece of its warm-up there).
+    /// Empty to turn off.
+    void setIdleCallback(std::function<bool()> callback) { onIdle_ = std::move(callback); }
 
 private:
+    struct Decoded;
     TextureCache() = default;
+    bool checkPath(const std::string& path);
+    /// Reads and decodes one file; any thread.
+    static Decoded decodeFile(const std::string& path, const std::string& fullPath);
+    Texture2D* keep(const std::string& path, const std::string& fullPath, Decoded&& decoded);
     ~TextureCache();
     std::map<std::string, Texture2D*> textures_;  // one reference each
     FailedFiles failed_;                          // by full path
     TextureAddedCallback onAdded_;
+    std::function<bool()> onIdle_;
 };
 
 }  // namespace engine

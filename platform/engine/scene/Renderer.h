@@ -59,7 +59,8 @@ class Renderer {
 public:
     virtual ~Renderer() = default;
 
-    /// Starts a frame of the window size in points; the GL renderer clears to black here.
+    /// Starts a frame of the window size in points; it starts black (the GL renderer clears the colour
+    /// unless the first drawing covers the whole window with an opaque picture).
     virtual void beginFrame(const Size& windowSize) = 0;
     virtual void drawQuad(const QuadCommand& quad) = 0;
     /// Starts a clipped region: the draws until beginClipContent() are the stencil, and only their
