@@ -1,5 +1,6 @@
 #include "Classes/AppDelegate.h"
 
+#include "Classes/LevelScene.h"
 #include "Classes/MenuScene.h"
 #include "Classes/SoundManager.h"
 #include "Classes/gamemetadata.h"
@@ -47,7 +48,7 @@ bool GameApp::applicationDidFinishLaunching() {
     // The sounds are decoded here, not in the frame of the menu's first sound, and the play scene's
     // font here, not in the frame that builds the play scene.
     Game::SoundManager::shared();
-    if (auto font = engine::FontCache::shared().get("fonts/venusrising_80.fnt"))
+    if (auto font = engine::FontCache::shared().get(Game::kLabelFontFile))
         engine::TextureCache::shared().addImage(font->atlasPath());
     director->runWithScene(Game::MenuScene::scene());
     return true;

@@ -43,14 +43,13 @@ const Achievement kAchievements[] = {
 
 enum ButtonTag { kMenu = 1, kRestart = 2, kSound = 3, kShare = 4, kMoreGames = 5 };
 
-const char* const kFontFile = "fonts/venusrising_80.fnt";
 const char* const kTouchEndKey = "touchEnded";
 // A lifted finger ends the run only after this long, so lifting and touching again goes on playing.
 const float kTouchEndDelay = 0.05f;
 
 // A left-aligned label; a node in its place when the font cannot be read (the engine logs why).
 engine::Node* textLabel(const std::string& text, float scale, engine::LabelBMFont*& field) {
-    field = engine::LabelBMFont::create(text, kFontFile, 0.0f, engine::TextHAlignment::LEFT, engine::Vec2());
+    field = engine::LabelBMFont::create(text, kLabelFontFile, 0.0f, engine::TextHAlignment::LEFT, engine::Vec2());
     engine::Node* node = field != nullptr ? static_cast<engine::Node*>(field) : engine::Node::create();
     if (field != nullptr) field->setAlignment(engine::TextHAlignment::LEFT);
     node->setScale(scale);

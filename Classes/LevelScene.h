@@ -22,6 +22,9 @@ class Sprite;
 
 namespace Game {
 
+/// The bitmap font of the play scene's labels; loaded while the game launches.
+inline constexpr const char* kLabelFontFile = "fonts/venusrising_80.fnt";
+
 /// What the menu and the play scene both build with.
 namespace scenery {
 /// The best-time leaderboard, shown from the menu and fed at each game over.
