@@ -173,8 +173,10 @@ constexpr const char* kMusic = "Fast Agressive Metal Loop.ogg";
 
 TEST_F(GameSound, BladesLoopInThePlaySceneMusicDuringARunSilenceWithTheSwitchOff) {
     const auto result = zolk("2500 down 100 382\n2550 up 100 382\n"   // Play
-                             "6000 down 180 150\n6300 move 200 160\n"  // a run of 1.5 s
-                             "7500 up 200 160\n"
+                             // A run of 1.5 s at the field's centre, which no blade reaches that
+                             // soon whatever directions the launch's generator gives them.
+                             "6000 down 180 280\n6300 move 190 290\n"
+                             "7500 up 190 290\n"
                              "9000 down 40 594\n9050 up 40 594\n"      // the sound button: off
                              "11000 quit\n",
                              "sound.txt");
