@@ -175,8 +175,8 @@ TEST_F(GameSound, BladesLoopInThePlaySceneMusicDuringARunSilenceWithTheSwitchOff
     const auto result = zolk("2500 down 100 382\n2550 up 100 382\n"   // Play
                              // A run of 1.5 s at the field's centre, which no blade reaches that
                              // soon whatever directions the launch's generator gives them.
-                             "6000 down 180 280\n6300 move 190 290\n"
-                             "7500 up 190 290\n"
+                             "6000 down 180 360\n6300 move 190 370\n"
+                             "7500 up 190 370\n"
                              "9000 down 40 594\n9050 up 40 594\n"      // the sound button: off
                              "11000 quit\n",
                              "sound.txt");
