@@ -173,10 +173,10 @@ constexpr const char* kMusic = "Fast Agressive Metal Loop.ogg";
 
 TEST_F(GameSound, BladesLoopInThePlaySceneMusicDuringARunSilenceWithTheSwitchOff) {
     const auto result = zolk("2500 down 100 382\n2550 up 100 382\n"   // Play
-                             // A run of 1.5 s at the field's centre, which no blade reaches that
+                             // A run of 0.9 s at the field's centre, which no blade reaches that
                              // soon whatever directions the launch's generator gives them.
                              "6000 down 180 360\n6300 move 190 370\n"
-                             "7500 up 190 370\n"
+                             "6900 up 190 370\n"
                              "9000 down 40 594\n9050 up 40 594\n"      // the sound button: off
                              "11000 quit\n",
                              "sound.txt");
@@ -187,12 +187,12 @@ TEST_F(GameSound, BladesLoopInThePlaySceneMusicDuringARunSilenceWithTheSwitchOff
     for (const auto& l : lines) {
         if (l.ms < 2500) EXPECT_EQ(l.effects.find(kBlades), std::string::npos) << "blades in the menu at " << l.ms;
         if (l.ms >= 3700) EXPECT_NE(l.effects.find(kBlades), std::string::npos) << "no blade loop at " << l.ms;
-        if (l.ms >= 6200 && l.ms < 7400) {
+        if (l.ms >= 6200 && l.ms < 6800) {
             EXPECT_TRUE(l.music) << "no music during the run at " << l.ms;
             EXPECT_EQ(l.musicFile, kMusic);
         }
         if (l.ms >= 3700 && l.ms < 5900) EXPECT_FALSE(l.music) << "music before the run at " << l.ms;
-        if (l.ms >= 7800) EXPECT_FALSE(l.music) << "music after the run at " << l.ms;
+        if (l.ms >= 7200) EXPECT_FALSE(l.music) << "music after the run at " << l.ms;
         if (l.ms >= 9300) {
             EXPECT_EQ(l.effectsVolume, 0.0f);
             EXPECT_EQ(l.musicVolume, 0.0f);
@@ -200,7 +200,7 @@ TEST_F(GameSound, BladesLoopInThePlaySceneMusicDuringARunSilenceWithTheSwitchOff
     }
     // Audible: the blade loop alone (between the servo sounds and the run), then music and blades.
     EXPECT_GT(loudest(lines, 4600, 5900, [](const SoundLine& l) { return l.effects == kBlades; }), 1000);
-    EXPECT_GT(loudest(lines, 6300, 7400), 1000);
+    EXPECT_GT(loudest(lines, 6300, 6800), 1000);
     // Switched off: the loop goes on, silently.
     EXPECT_EQ(loudest(lines, 9400, 11000), 0);
 
