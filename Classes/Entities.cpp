@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "Classes/Level.h"
-#include "Classes/LevelScene.h"
+#include "Classes/Scenery.h"
 #include "Classes/SoundManager.h"
 #include "Classes/TextureManager.h"
 #include "Classes/ViewSettings.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "extensions/qv_ads/android_lib/jni/AdNetworkParams.h"
@@ -54,6 +55,20 @@ static const qv::AdMobParams adMobParams{"ca-app-pub-1592604713358026/2948103576
 static const SecretSetting chartboostAppId{"ZOLK_CHARTBOOST_APP_ID", "a0c47f29e6d1b8853f02c6ad"};
 static const SecretSetting chartboostAppSignature{"ZOLK_CHARTBOOST_APP_SIGNATURE",
                                                   "b7a05e96d2f8c31047be6a9d05c2f78e13b49a60"};
+
+/// The best-time leaderboard, shown from the menu and fed at each game over.
+inline constexpr const char* bestTimeLeaderboardId = "Hx7RmPt2Ld9WnZe5Tq";
+
+/// An achievement and the run length a run must exceed to unlock it.
+struct Achievement {
+    std::int32_t thresholdMs;
+    const char* id;
+};
+/// Highest threshold first: a long run unlocks them from the 50 s one down.
+inline constexpr Achievement achievements[] = {
+    {50000, "Hx7RmPt2Ld9WnZe5Uv"}, {30000, "Hx7RmPt2Ld9WnZe5Ws"}, {20000, "Hx7RmPt2Ld9WnZe5Yk"},
+    {15000, "Hx7RmPt2Ld9WnZe5Bm"}, {10000, "Hx7RmPt2Ld9WnZe5Dj"},
+};
 
 /// The AppLovin and Chartboost records, built from their settings; nothing sets those networks up.
 inline qv::AppLovinParams appLovinParams() { return qv::AppLovinParams(appLovinSdkKey.value()); }

@@ -2,12 +2,12 @@
 
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <string>
 
 #include "Classes/GameConfig.h"
 #include "Classes/MenuScene.h"
 #include "Classes/NativeUtils.h"
+#include "Classes/Scenery.h"
 #include "Classes/SettingsManager.h"
 #include "Classes/SoundManager.h"
 #include "Classes/TextureManager.h"
@@ -31,16 +31,6 @@
 namespace Game {
 namespace {
 
-// Highest threshold first: a long run unlocks them from the 50 s one down.
-struct Achievement {
-    std::int32_t thresholdMs;
-    const char* id;
-};
-const Achievement kAchievements[] = {
-    {50000, "Hx7RmPt2Ld9WnZe5Uv"}, {30000, "Hx7RmPt2Ld9WnZe5Ws"}, {20000, "Hx7RmPt2Ld9WnZe5Yk"},
-    {15000, "Hx7RmPt2Ld9WnZe5Bm"}, {10000, "Hx7RmPt2Ld9WnZe5Dj"},
-};
-
 enum ButtonTag { kMenu = 1, kRestart = 2, kSound = 3, kShare = 4, kMoreGames = 5 };
 
 const char* const kTouchEndKey = "touchEnded";
@@ -61,88 +51,10 @@ void setText(engine::LabelBMFont* label, const std::string& text) {
     if (label != nullptr) label->setString(text);
 }
 
-// Once per picture and picture table: a stand-in is made at every use (each blood drop), and the
-// cache has already named the file.
-void reportStandIn(TextureNames::names name, engine::Size size) {
-    static std::weak_ptr<TextureManager> table;
-    static std::set<int> reported;
-    const std::shared_ptr<TextureManager> current = TextureManager::shared();
-    if (table.lock() != current) {
-        table = current;
-        reported.clear();
-    }
-    if (!reported.insert(name).second) return;
-    engine::log("Scenes: picture %d did not load; an empty %gx%g sprite stands in", static_cast<int>(name),
-                size.width, size.height);
-}
-
 void openMoreGames() { qv::Helper::shared()->openUrl(std::string(config::publisherSearchLink)); }
 
 }  // namespace
 
-namespace scenery {
-
-const char* const bestTimeLeaderboardId = "Hx7RmPt2Ld9WnZe5Tq";
-
-std::string challengeTweet() { return "Try to beat my score on ZOLK! " + config::storePageLink; }
-
-engine::Sprite* pictureSprite(TextureNames::names name) {
-    auto textures = TextureManager::shared();
-    // Through the cache, which names a bad file itself.
-    if (engine::Sprite* sprite = engine::Sprite::createWithTexture(textures->getTexture(name))) return sprite;
-    const engine::Size size = textures->getRect(name).size;
-    reportStandIn(name, size);
-    engine::Sprite* sprite = engine::Sprite::create();
-    if (sprite != nullptr) sprite->setContentSize(size);
-    return sprite;
-}
-
-engine::Sprite* heldPictureSprite(TextureNames::names name) {
-    engine::Sprite* sprite = pictureSprite(name);
-    sprite->setColor(engine::Color3B{255, 0, 0});
-    return sprite;
-}
-
-engine::Scene* sceneHolding(engine::Layer* layer, const char* sceneName) {
-    engine::Scene* scene = engine::Scene::create();
-    if (layer == nullptr) {
-        engine::log("%s: the layer could not be created; the scene stays empty", sceneName);
-        return scene;
-    }
-    scene->addChild(layer);
-    return scene;
-}
-
-engine::Sprite* addBackgroundAndBorders(engine::Node* layer, engine::Size window, float r) {
-    const float W = window.width;
-    const float H = window.height;
-    engine::Sprite* background = pictureSprite(TextureNames::background);
-    background->setScale(r);
-    background->setPosition(W / 2, H / 2);
-    layer->addChild(background);
-
-    struct Line {
-        TextureNames::names picture;
-        engine::Vec2 anchor;
-        engine::Vec2 position;
-    };
-    const Line lines[] = {
-        {TextureNames::borderHorizontal, {0.5f, 1.0f}, {W / 2, H}},
-        {TextureNames::borderHorizontal, {0.5f, 0.0f}, {W / 2, 0.0f}},
-        {TextureNames::borderVertical, {0.0f, 0.5f}, {0.0f, H / 2}},
-        {TextureNames::borderVertical, {1.0f, 0.5f}, {W, H / 2}},
-    };
-    for (const Line& line : lines) {
-        engine::Sprite* sprite = pictureSprite(line.picture);
-        sprite->setScale(r);
-        sprite->setAnchorPoint(line.anchor);
-        sprite->setPosition(line.position);
-        layer->addChild(sprite);
-    }
-    return background;
-}
-
-}  // namespace scenery
 
 using scenery::pictureSprite;
 
@@ -393,8 +305,8 @@ void LevelScene::onGameOver() {
     const std::int32_t t = level->getTimer();
     auto progress = ProgressManager::shared();
     // The best time already holds this run, so a new record (or a tie) is submitted.
-    if (progress->getBestTime() <= t) NativeUtils::submitScore(scenery::bestTimeLeaderboardId, t);
-    for (const Achievement& achievement : kAchievements)
+    if (progress->getBestTime() <= t) NativeUtils::submitScore(config::bestTimeLeaderboardId, t);
+    for (const config::Achievement& achievement : config::achievements)
         if (t > achievement.thresholdMs) NativeUtils::unlockAchievement(achievement.id);
 
     auto sounds = SoundManager::shared();

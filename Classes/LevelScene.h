@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "Classes/Level.h"
-#include "Classes/TextureManager.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Touch.h"
@@ -24,26 +23,6 @@ namespace Game {
 
 /// The bitmap font of the play scene's labels; loaded while the game launches.
 inline constexpr const char* kLabelFontFile = "fonts/venusrising_80.fnt";
-
-/// What the menu and the play scene both build with.
-namespace scenery {
-/// The best-time leaderboard, shown from the menu and fed at each game over.
-extern const char* const bestTimeLeaderboardId;
-/// The text a tweet from either scene carries; it ends with the store page.
-std::string challengeTweet();
-/// A sprite of the picture (autoreleased). A picture that does not load leaves an empty sprite of the
-/// picture table's size, so layout, touch areas and body sizes stay as designed; one line per picture
-/// and table says so.
-engine::Sprite* pictureSprite(TextureNames::names name);
-/// A sprite of the picture tinted red: a button while it is held.
-engine::Sprite* heldPictureSprite(TextureNames::names name);
-/// A new scene holding `layer`; when the layer could not be made (null) the scene stays empty and a
-/// line naming `sceneName` says so.
-engine::Scene* sceneHolding(engine::Layer* layer, const char* sceneName);
-/// Adds the background (returned) and the four border lines along the window's edges to `layer`,
-/// scaled by the window width / 720 ratio `r`.
-engine::Sprite* addBackgroundAndBorders(engine::Node* layer, engine::Size window, float r);
-}  // namespace scenery
 
 /// The play scene: the playfield with its background and border lines, the time bar and the sound
 /// button sliding in when it opens, and the game-over panel waiting beyond the left edge. The first

@@ -5,6 +5,7 @@
 #include "Classes/GameConfig.h"
 #include "Classes/LevelScene.h"
 #include "Classes/NativeUtils.h"
+#include "Classes/Scenery.h"
 #include "Classes/SoundManager.h"
 #include "Classes/TextureManager.h"
 #include "Classes/ViewSettings.h"
@@ -159,7 +160,7 @@ void MenuScene::onButtonPressed(engine::Ref* sender) {
             qv::Helper::shared()->openUrl(std::string(config::publisherSearchLink));
             break;
         case kLeaderboard:
-            NativeUtils::showLeaderboard(scenery::bestTimeLeaderboardId);
+            NativeUtils::showLeaderboard(config::bestTimeLeaderboardId);
             break;
         case kTweet:
             NativeUtils::sharingTweet(scenery::challengeTweet().c_str());

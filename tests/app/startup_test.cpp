@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Classes/AppDelegate.h"
+#include "Classes/Scenery.h"
 #include "app_fixture.h"
 #include "engine/app/Application.h"
 #include "engine/app/GLView.h"
