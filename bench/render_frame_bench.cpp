@@ -17,7 +17,7 @@
 
 #include "engine/app/GLView.h"
 #include "engine/app/StartGlue.h"
-#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/headless/RecordingAudioBackend.h"
 #include "engine/desktop/GlesRenderer.h"
 #include "engine/desktop/PngWriter.h"
 #include "engine/desktop/SdlGLView.h"

@@ -7,13 +7,14 @@
 #include <string>
 
 #include "engine/app/GLView.h"
+#include "engine/headless/HeadlessGLView.h"
 #include "engine/files/FileUtils.h"
 #include "engine/resources/PngDecoder.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/ActionEase.h"
 #include "engine/scene/ActionInterval.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/RecordingRenderer.h"
+#include "engine/headless/RecordingRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 

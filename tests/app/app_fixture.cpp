@@ -1,6 +1,6 @@
 #include "app_fixture.h"
 
-#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/headless/RecordingAudioBackend.h"
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"

@@ -8,7 +8,7 @@
 #include "JavaSide.h"
 #include "app_fixture.h"
 #include "engine/app/StartGlue.h"
-#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/headless/RecordingAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 

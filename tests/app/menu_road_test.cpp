@@ -6,7 +6,7 @@
 
 #include "Classes/GameConfig.h"
 #include "app_fixture.h"
-#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/headless/RecordingAudioBackend.h"
 #include "engine/scene/MenuItemSprite.h"
 
 namespace apptest {

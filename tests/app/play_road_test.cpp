@@ -10,7 +10,7 @@
 
 #include "Classes/SettingsManager.h"
 #include "app_fixture.h"
-#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/headless/RecordingAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"

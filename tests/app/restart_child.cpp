@@ -7,7 +7,7 @@
 #include "Classes/LevelScene.h"
 #include "Classes/SettingsManager.h"
 #include "GameHarness.h"
-#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/headless/RecordingAudioBackend.h"
 #include "engine/scene/LabelBMFont.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/settings/SettingsStore.h"

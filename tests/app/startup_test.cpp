@@ -10,6 +10,7 @@
 #include "app_fixture.h"
 #include "engine/app/Application.h"
 #include "engine/app/GLView.h"
+#include "engine/headless/HeadlessGLView.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/jni/JniHelper.h"

@@ -7,6 +7,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/GLView.h"
+#include "engine/headless/HeadlessGLView.h"
 #include "engine/app/MessageBox.h"
 #include "engine/app/StartGlue.h"
 #include "engine/base/Log.h"
@@ -23,7 +24,7 @@ bool g_hookSawNullEnv = false;
 class TestApp : public Application {
 public:
     bool applicationDidFinishLaunching() override {
-        GLView* view = Director::getInstance()->getOpenGLView();
+        View* view = Director::getInstance()->getOpenGLView();
         g_events.push_back(std::string("launched with view ") +
                            (view != nullptr ? view->getViewName() : "none"));
         Director::getInstance()->runWithScene(Scene::create());

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/headless/RecordingAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "temp_folder_test.h"

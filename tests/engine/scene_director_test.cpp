@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/headless/HeadlessGLView.h"
 #include "engine/scene/ActionInterval.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"

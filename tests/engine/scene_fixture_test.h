@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/app/GLView.h"
+#include "engine/headless/HeadlessGLView.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/files/FileUtils.h"
@@ -20,7 +21,7 @@
 #include "engine/resources/PngDecoder.h"
 #include "engine/resources/TextureCache.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/RecordingRenderer.h"
+#include "engine/headless/RecordingRenderer.h"
 #include "engine/scene/Scene.h"
 #include "temp_folder_test.h"
 

@@ -10,7 +10,7 @@
 #include "Classes/ViewSettings.h"
 #include "GameTestSupport.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/headless/RecordingAudioBackend.h"
 #include "engine/settings/SettingsStore.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "Classes/SettingsManager.h"
 #include "Classes/SoundManager.h"
 #include "GameTestSupport.h"
-#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/headless/RecordingAudioBackend.h"
 #include "engine/settings/SettingsStore.h"
 
 namespace {

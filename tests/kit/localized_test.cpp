@@ -10,6 +10,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/GLView.h"
+#include "engine/headless/HeadlessGLView.h"
 #include "engine/files/FileUtils.h"
 #include "engine/resources/BMFont.h"
 #include "engine/resources/TextureCache.h"

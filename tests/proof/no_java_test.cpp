@@ -8,7 +8,7 @@
 #include "Classes/MenuScene.h"
 #include "Classes/SoundManager.h"
 #include "GameHarness.h"
-#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/headless/RecordingAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "proof_game.h"

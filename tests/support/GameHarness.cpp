@@ -18,7 +18,7 @@
 #include "engine/app/GLView.h"
 #include "engine/app/StartGlue.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/headless/RecordingAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/files/FileUtils.h"
@@ -164,15 +164,15 @@ void HeadlessGame::advanceClock(std::int64_t ms) { g_clockBase += ms; }
 void HeadlessGame::freezeClock(bool frozen) { g_clockFrozen = frozen; }
 
 void HeadlessGame::down(engine::Vec2 point, int finger) {
-    engine::Director::getInstance()->getOpenGLView()->touchBegin(finger, point.x, point.y);
+    engine::GLView::current()->touchBegin(finger, point.x, point.y);
 }
 
 void HeadlessGame::move(engine::Vec2 point, int finger) {
-    engine::Director::getInstance()->getOpenGLView()->touchMove(finger, point.x, point.y);
+    engine::GLView::current()->touchMove(finger, point.x, point.y);
 }
 
 void HeadlessGame::up(engine::Vec2 point, int finger) {
-    engine::Director::getInstance()->getOpenGLView()->touchEnd(finger, point.x, point.y);
+    engine::GLView::current()->touchEnd(finger, point.x, point.y);
 }
 
 void HeadlessGame::tap(engine::Vec2 point, int finger) {

@@ -33,7 +33,7 @@ GLView::~GLView() {
 void GLView::setGLContextAttrs(const GLContextAttrs& attrs) { g_attrs = attrs; }
 GLContextAttrs GLView::getGLContextAttrs() { return g_attrs; }
 
-void GLView::setFrameSize(float width, float height) { frameSize_ = Size(width, height); }
+GLView* GLView::current() { return dynamic_cast<GLView*>(Director::getInstance()->getOpenGLView()); }
 
 namespace {
 bool validTouches(int count, const std::intptr_t ids[], const float xs[], const float ys[]) {
@@ -109,21 +109,13 @@ void GLView::finishTouches(int count, const std::intptr_t ids[], const float xs[
     for (Touch* t : finished) t->release();
 }
 
-HeadlessGLView* HeadlessGLView::create(const std::string& name, float width, float height) {
-    auto* view = new HeadlessGLView();
-    view->viewName_ = name;
-    view->setFrameSize(width, height);
-    view->autorelease();
-    return view;
-}
-
 GLView* GLViewImpl::create(const std::string& viewName) {
     if (g_factory) {
         GLView* view = g_factory(viewName, g_attrs);
         if (view == nullptr) log("GLViewImpl: the platform could not make the view '%s'", viewName.c_str());
         return view;
     }
-    return HeadlessGLView::create(viewName, g_defaultSize.width, g_defaultSize.height);
+    return createDefaultView(viewName, g_defaultSize);
 }
 
 void GLViewImpl::setFactory(Factory factory) { g_factory = std::move(factory); }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
-#include "engine/base/Ref.h"
+#include "engine/scene/View.h"
 
 namespace engine {
 
@@ -27,7 +27,7 @@ struct GLContextAttrs {
 /// the touch entry points with its own finger ids and window-point locations, origin bottom left
 /// (the desktop host flips SDL's top-left y); the view turns them into engine touches (ids from 0)
 /// and dispatches them to the director's running scene. Main thread.
-class GLView : public Ref {
+class GLView : public View {
 public:
     ~GLView() override;
 
@@ -35,11 +35,10 @@ public:
     static void setGLContextAttrs(const GLContextAttrs& attrs);
     static GLContextAttrs getGLContextAttrs();
 
-    const Size& getFrameSize() const { return frameSize_; }
-    virtual void setFrameSize(float width, float height);
-    const std::string& getViewName() const { return viewName_; }
+    /// The director's view when it is a GL view; null otherwise.
+    static GLView* current();
+
     virtual bool isOpenGLReady() = 0;
-    virtual void swapBuffers() = 0;
     /// Closes the view; the platform then ends its loop.
     virtual void end() = 0;
     bool isEnded() const { return ended_; }
@@ -60,8 +59,6 @@ public:
 
 protected:
     GLView() = default;
-    std::string viewName_;
-    Size frameSize_;
     bool ended_ = false;
 
 private:
@@ -70,23 +67,8 @@ private:
     std::map<std::intptr_t, Touch*> touches_;
 };
 
-/// A view with no window: always ready; swapBuffers counts frames.
-class HeadlessGLView : public GLView {
-public:
-    /// Autoreleased view of `width` x `height` points.
-    static HeadlessGLView* create(const std::string& name, float width, float height);
-    bool isOpenGLReady() override { return !ended_; }
-    void swapBuffers() override { ++swaps_; }
-    void end() override { ended_ = true; }
-    int swapCount() const { return swaps_; }
-
-private:
-    HeadlessGLView() = default;
-    int swaps_ = 0;
-};
-
 /// The engine's GL view factory. The platform sets how views are made (desktop: an SDL window);
-/// by default a headless view of the default size (720 x 1280 points) is made.
+/// by default the engine's default backend set makes one of the default size (720 x 1280 points).
 class GLViewImpl {
 public:
     using Factory = std::function<GLView*(const std::string& name, const GLContextAttrs& attrs)>;
@@ -99,5 +81,9 @@ public:
     static void setDefaultFrameSize(const Size& size);
     static Size getDefaultFrameSize();
 };
+
+/// The view GLViewImpl::create makes while no factory is set, autoreleased: `name`, `size` in window
+/// points. Defined by the backend set the engine library is built with (headless/).
+GLView* createDefaultView(const std::string& name, const Size& size);
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,5 +50,9 @@ public:
     /// line of its own for a failed load or play.
     virtual bool logsOwnFailures() const { return false; }
 };
+
+/// The backend a fresh AudioEngine starts with, and the one setBackend(nullptr) puts back. Defined by
+/// the backend set the engine library is built with (headless/: a RecordingAudioBackend).
+std::unique_ptr<AudioBackend> createDefaultAudioBackend();
 
 }  // namespace engine

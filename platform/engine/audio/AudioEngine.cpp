@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 
@@ -23,11 +22,11 @@ AudioEngine& AudioEngine::shared() {
     return instance;
 }
 
-AudioEngine::AudioEngine() : backend_(std::make_unique<RecordingAudioBackend>()) {}
+AudioEngine::AudioEngine() : backend_(createDefaultAudioBackend()) {}
 
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
     std::lock_guard lock(mutex_);
-    if (!backend) backend = std::make_unique<RecordingAudioBackend>();
+    if (!backend) backend = createDefaultAudioBackend();
     backend_ = std::move(backend);
     backend_->setEffectsVolume(effectsVolume_);
     backend_->setMusicVolume(musicVolume_);

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
-#include "engine/resources/FailedFiles.h"
+#include "engine/base/FailedFiles.h"
 
 namespace engine {
 
@@ -20,8 +20,8 @@ class AudioEngine {
 public:
     static AudioEngine& shared();
 
-    /// Replaces the backend (the default is a RecordingAudioBackend) and hands it the current volumes;
-    /// which files failed is forgotten. Null puts a fresh RecordingAudioBackend back.
+    /// Replaces the backend (the default is createDefaultAudioBackend()'s) and hands it the current
+    /// volumes; which files failed is forgotten. Null puts a fresh default backend back.
     void setBackend(std::unique_ptr<AudioBackend> backend);
     /// The backend in use; valid until the next setBackend().
     AudioBackend& getBackend();

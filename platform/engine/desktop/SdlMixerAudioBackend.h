@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
-#include "engine/resources/FailedFiles.h"
+#include "engine/base/FailedFiles.h"
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;

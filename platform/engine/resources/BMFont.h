@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
-#include "engine/resources/FailedFiles.h"
+#include "engine/base/FailedFiles.h"
 
 namespace engine {
 

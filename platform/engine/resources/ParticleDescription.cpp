@@ -10,7 +10,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
-#include "engine/resources/FailedFiles.h"
+#include "engine/base/FailedFiles.h"
 
 namespace engine {
 

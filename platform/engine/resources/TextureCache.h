@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/resources/FailedFiles.h"
+#include "engine/base/FailedFiles.h"
 #include "engine/resources/Texture2D.h"
 
 namespace engine {

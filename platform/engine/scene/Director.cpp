@@ -1,6 +1,5 @@
 #include "engine/scene/Director.h"
 
-#include "engine/app/GLView.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/ActionManager.h"
@@ -8,6 +7,7 @@
 #include "engine/scene/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
+#include "engine/scene/View.h"
 
 namespace engine {
 
@@ -26,7 +26,7 @@ Director::~Director() = default;
 
 Size Director::getWinSize() const { return view_ != nullptr ? view_->getFrameSize() : Size(); }
 
-void Director::setOpenGLView(GLView* view) { assignRetained(view_, view); }
+void Director::setOpenGLView(View* view) { assignRetained(view_, view); }
 
 void Director::setAnimationInterval(double seconds) {
     if (!(seconds > 0.0)) {
@@ -118,7 +118,7 @@ void Director::reset() {
     scheduler_->unscheduleAll();
     eventDispatcher_->removeAllEventListeners();
     eventDispatcher_->setEnabled(true);
-    assignRetained(view_, static_cast<GLView*>(nullptr));
+    assignRetained(view_, static_cast<View*>(nullptr));
     displayStats_ = false;
     interval_ = 1.0 / 60.0;
     animating_ = true;

@@ -9,10 +9,10 @@ namespace engine {
 
 class ActionManager;
 class EventDispatcher;
-class GLView;
 class Renderer;
 class Scene;
 class Scheduler;
+class View;
 
 /// Runs the frame loop and the scenes. One frame (mainLoop): per-frame updates and timers, actions
 /// (both skipped while paused), a pending scene change, drawing of the running scene, then the
@@ -24,12 +24,13 @@ class Director {
 public:
     static Director* getInstance();
 
-    /// Window size in points: the GL view's frame size (0 x 0 without a view).
+    /// Window size in points: the view's frame size (0 x 0 without a view).
     Size getWinSize() const;
     Size getVisibleSize() const { return getWinSize(); }
-    GLView* getOpenGLView() const { return view_; }
-    /// Retains the view; touches of the view go to the running scene.
-    void setOpenGLView(GLView* view);
+    /// The view frames are drawn into (the app's GLView); null before one is set.
+    View* getOpenGLView() const { return view_; }
+    /// Retains the view; touches of a GL view go to the running scene.
+    void setOpenGLView(View* view);
 
     void setDisplayStats(bool on) { displayStats_ = on; }
     bool isDisplayStats() const { return displayStats_; }
@@ -81,7 +82,7 @@ private:
     ~Director();
     void applyNextScene();
 
-    GLView* view_ = nullptr;
+    View* view_ = nullptr;
     Scene* running_ = nullptr;
     Scene* next_ = nullptr;
     bool displayStats_ = false;

@@ -1,4 +1,4 @@
-#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/headless/RecordingAudioBackend.h"
 
 #include <cstdio>
 #include <memory>

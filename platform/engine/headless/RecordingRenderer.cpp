@@ -1,4 +1,4 @@
-#include "engine/scene/RecordingRenderer.h"
+#include "engine/headless/RecordingRenderer.h"
 
 namespace engine {
 

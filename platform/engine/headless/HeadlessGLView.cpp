@@ -1,0 +1,13 @@
+#include "engine/headless/HeadlessGLView.h"
+
+namespace engine {
+
+HeadlessGLView* HeadlessGLView::create(const std::string& name, float width, float height) {
+    auto* view = new HeadlessGLView();
+    view->viewName_ = name;
+    view->setFrameSize(width, height);
+    view->autorelease();
+    return view;
+}
+
+}  // namespace engine
