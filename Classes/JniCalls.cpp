@@ -1,4 +1,4 @@
-#include "JniCalls.h"
+#include "Classes/JniCalls.h"
 
 #include <string>
 

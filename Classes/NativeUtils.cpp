@@ -1,6 +1,6 @@
-#include "NativeUtils.h"
+#include "Classes/NativeUtils.h"
 
-#include "JniCalls.h"
+#include "Classes/JniCalls.h"
 
 namespace {
 const char* const kNativeUtilsClass = "com/social/utils/NativeUtils";

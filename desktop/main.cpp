@@ -1,7 +1,5 @@
 #include "Host.h"
 #include "jni/main.h"
 
-// The game's start hook lives in libzolk.so. Weak, so the host still builds, and says so, without a game.
-void native_app_init(JNIEnv* env, jobject thiz) __attribute__((weak));
-
+// The game's start hook lives in libzolk.so, with the one engine the host runs.
 int main(int argc, char** argv) { return zolk::runHost(argc, argv, native_app_init); }

@@ -185,14 +185,22 @@ TEST_F(GameSound, BladesLoopInThePlaySceneMusicDuringARunSilenceWithTheSwitchOff
     ASSERT_FALSE(lines.empty());
 
     for (const auto& l : lines) {
-        if (l.ms < 2500) EXPECT_EQ(l.effects.find(kBlades), std::string::npos) << "blades in the menu at " << l.ms;
-        if (l.ms >= 3700) EXPECT_NE(l.effects.find(kBlades), std::string::npos) << "no blade loop at " << l.ms;
+        if (l.ms < 2500) {
+            EXPECT_EQ(l.effects.find(kBlades), std::string::npos) << "blades in the menu at " << l.ms;
+        }
+        if (l.ms >= 3700) {
+            EXPECT_NE(l.effects.find(kBlades), std::string::npos) << "no blade loop at " << l.ms;
+        }
         if (l.ms >= 6200 && l.ms < 6800) {
             EXPECT_TRUE(l.music) << "no music during the run at " << l.ms;
             EXPECT_EQ(l.musicFile, kMusic);
         }
-        if (l.ms >= 3700 && l.ms < 5900) EXPECT_FALSE(l.music) << "music before the run at " << l.ms;
-        if (l.ms >= 7200) EXPECT_FALSE(l.music) << "music after the run at " << l.ms;
+        if (l.ms >= 3700 && l.ms < 5900) {
+            EXPECT_FALSE(l.music) << "music before the run at " << l.ms;
+        }
+        if (l.ms >= 7200) {
+            EXPECT_FALSE(l.music) << "music after the run at " << l.ms;
+        }
         if (l.ms >= 9300) {
             EXPECT_EQ(l.effectsVolume, 0.0f);
             EXPECT_EQ(l.musicVolume, 0.0f);

@@ -5,8 +5,8 @@
 #include <errno.h>
 
 #include "JavaTestSupport.h"
-#include "JniCalls.h"
-#include "NativeUtils.h"
+#include "Classes/JniCalls.h"
+#include "Classes/NativeUtils.h"
 #include "engine/base/Log.h"
 #include "extensions/qv_ads/android_lib/jni/Java_com_quorbvex_qvads_Ads.h"
 #include "extensions/qv_helper/qv_helper.h"

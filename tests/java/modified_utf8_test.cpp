@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "JavaTestSupport.h"
-#include "JniCalls.h"
-#include "NativeUtils.h"
+#include "Classes/JniCalls.h"
+#include "Classes/NativeUtils.h"
 #include "engine/jni/JniHelper.h"
 #include "engine/jni/ModifiedUtf8.h"
 

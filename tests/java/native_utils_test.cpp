@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "JavaTestSupport.h"
-#include "JniCalls.h"
-#include "NativeUtils.h"
+#include "Classes/JniCalls.h"
+#include "Classes/NativeUtils.h"
 
 namespace {
 

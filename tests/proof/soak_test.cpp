@@ -137,7 +137,9 @@ private:
                 finger.y = std::clamp(finger.y + float(between(-40, 40)), 0.0f, 1279.0f);
                 game_->move(finger);
             }
-            if (frame == switchAt) ASSERT_NO_FATAL_FAILURE(toggleSound(true));
+            if (frame == switchAt) {
+                ASSERT_NO_FATAL_FAILURE(toggleSound(true));
+            }
             player_->frames(1);
         }
         const bool byBlade = ended();
