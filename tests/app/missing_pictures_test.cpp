@@ -9,6 +9,7 @@
 
 #include "Classes/TextureManager.h"
 #include "app_fixture.h"
+#include "tests/support/TestFiles.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
 #include "engine/resources/BMFont.h"
@@ -29,7 +30,7 @@ void PrintTo(const PictureDamage& damage, std::ostream* out) { *out << damage.na
 void removePicture(const fs::path& file) { fs::remove(file); }
 
 void cutPictureInHalf(const fs::path& file) {
-    const std::string bytes = zolktest::readFile(file.string());
+    const std::string bytes = zolktest::readText(file.string());
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() / 2);
 }
 

@@ -10,6 +10,7 @@
 
 #include "Classes/SettingsManager.h"
 #include "app_fixture.h"
+#include "tests/support/TestFiles.h"
 #include "engine/headless/RecordingAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/scene/MenuItemSprite.h"
@@ -283,7 +284,7 @@ TEST_F(PlayRoadTest, SoundButtonFlipsTheStoredSwitchDuringARun) {
         EXPECT_EQ(game->audio().effects().back().volume, volumeBefore);
         EXPECT_EQ(Game::SettingsManager::shared()->isSoundOn(), press.on);
         std::map<std::string, std::string> onDisk;
-        ASSERT_TRUE(engine::parseSettings(zolktest::readFile(storeFile), onDisk));
+        ASSERT_TRUE(engine::parseSettings(zolktest::readText(storeFile), onDisk));
         EXPECT_EQ(onDisk[Game::soundSwitchKey], press.on ? "true" : "false");
         const std::string picture = zolktest::HeadlessGame::picturePath(press.picture);
         EXPECT_EQ(zolktest::HeadlessGame::pictureOf(sound->getNormalImage()), picture);

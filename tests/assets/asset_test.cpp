@@ -15,6 +15,7 @@
 
 #include "engine/resources/BMFont.h"
 #include "engine/resources/ParticleDescription.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -393,9 +394,8 @@ TEST(Particles, SparksAreAShortFiniteBurstWithTheirPicture) {
 
 // Runs the generator again into a fresh folder: the same bytes for every file, as a build would give.
 TEST(Generator, WritesTheSameFilesOnEveryRun) {
-    std::string pattern = (fs::temp_directory_path() / "zolk-assets-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path fresh = pattern;
+    const zolktest::TempFolder temp("assets");
+    const fs::path fresh = temp.path();
     const fs::path sheet = fresh / "sheet.png";
     const std::string cmd = std::string("\"") + ZOLK_TEST_ASSETGEN + "\" \"" + (fresh / "assets").string() +
                             "\" --contact-sheet \"" + sheet.string() + "\"";
@@ -416,20 +416,17 @@ TEST(Generator, WritesTheSameFilesOnEveryRun) {
     Image img;
     std::string error;
     EXPECT_TRUE(readPng(sheet, img, error)) << error;
-    fs::remove_all(fresh);
 }
 
 // An output folder that cannot be made must fail the build step, not pass with assets missing.
 TEST(Generator, FailsWhenItCannotWrite) {
-    std::string pattern = (fs::temp_directory_path() / "zolk-assets-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path fresh = pattern;
+    const zolktest::TempFolder temp("assets");
+    const fs::path fresh = temp.path();
     std::ofstream(fresh / "blocker") << "a file where a folder should go";
     const std::string cmd = std::string("\"") + ZOLK_TEST_ASSETGEN + "\" \"" + (fresh / "blocker" / "assets").string() +
                             "\" 2>/dev/null";
     EXPECT_NE(std::system(cmd.c_str()), 0);
     EXPECT_FALSE(fs::exists(fresh / "blocker" / "assets"));
-    fs::remove_all(fresh);
 }
 
 }  // namespace

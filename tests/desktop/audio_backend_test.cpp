@@ -8,8 +8,8 @@
 #include <fstream>
 #include <memory>
 
-#include "TempFolder.h"
-#include "TestSounds.h"
+#include "tests/support/TempFolder.h"
+#include "test_sounds.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/desktop/SdlMixerAudioBackend.h"

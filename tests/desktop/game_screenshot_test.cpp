@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "PictureChecks.h"
-#include "ProcessRun.h"
+#include "picture_checks.h"
+#include "process_run.h"
 
 using namespace zolktest;
 

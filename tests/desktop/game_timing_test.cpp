@@ -8,8 +8,8 @@
 #include <map>
 #include <regex>
 
-#include "PictureChecks.h"
-#include "ProcessRun.h"
+#include "picture_checks.h"
+#include "process_run.h"
 
 using namespace zolktest;
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <functional>
 
-#include "GlFixture.h"
+#include "gl_fixture.h"
 #include "engine/base/Log.h"
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "engine/desktop/PngWriter.h"
 #include "engine/resources/Texture2D.h"
 #include "engine/resources/TextureCache.h"

@@ -11,10 +11,10 @@
 #include <iterator>
 #include <map>
 
-#include "BackgroundProgram.h"
+#include "background_program.h"
 #include "DataFolderLock.h"
-#include "GlFixture.h"
-#include "ProcessRun.h"
+#include "gl_fixture.h"
+#include "process_run.h"
 
 namespace fs = std::filesystem;
 

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "GlFixture.h"
+#include "gl_fixture.h"
 #include "HostOptions.h"
-#include "ProcessRun.h"
+#include "process_run.h"
 #include "TouchScript.h"
 
 using zolk::HostOptions;

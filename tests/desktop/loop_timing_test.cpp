@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "GlFixture.h"
+#include "gl_fixture.h"
 #include "engine/desktop/FrameLoop.h"
 #include "engine/scene/ActionInstant.h"
 #include "engine/scene/ActionInterval.h"

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "GlFixture.h"
-#include "TempFolder.h"
+#include "gl_fixture.h"
+#include "tests/support/TempFolder.h"
 #include "engine/app/Application.h"
 #include "engine/desktop/FrameLoop.h"
 #include "engine/desktop/PngWriter.h"

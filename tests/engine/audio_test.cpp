@@ -12,7 +12,7 @@
 #include "engine/headless/RecordingAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/files/FileUtils.h"
-#include "temp_folder_test.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -24,8 +24,7 @@ using State = engine::RecordingAudioBackend::State;
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = enginetest::makeTempDir("zolk-audio");
-        ASSERT_FALSE(root_.empty());
+        root_ = temp_.path();
         engine::FileUtils::shared().setResourceRoot(root_.string());
         engine::FileUtils::shared().setSearchPaths({"assets"});
         for (const char* name : {"sound/effects/circular.ogg", "sound/effects/MenuItemClick.ogg",
@@ -42,7 +41,6 @@ protected:
     void TearDown() override {
         engine::FileUtils::shared().setResourceRoot(".");
         engine::FileUtils::shared().setSearchPaths({});
-        fs::remove_all(root_);
     }
     static engine::AudioEngine& audio() { return engine::AudioEngine::shared(); }
     std::string full(const std::string& name) const { return (root_ / "assets" / name).string(); }
@@ -50,6 +48,7 @@ protected:
         const auto* effect = recorder_->effect(id);
         return effect != nullptr ? effect->state : State::Stopped;
     }
+    zolktest::TempFolder temp_{"audio"};
     fs::path root_;
     engine::RecordingAudioBackend* recorder_ = nullptr;
 };

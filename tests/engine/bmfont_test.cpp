@@ -7,7 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/LabelBMFont.h"
-#include "scene_fixture_test.h"
+#include "scene_fixture.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ protected:
     // Writes fonts/<name> and reads it through the font cache.
     std::shared_ptr<const engine::BMFontConfiguration> font(const std::string& name,
                                                             const std::string& text) {
-        scenetest::writeText(dir_ / "fonts" / name, text);
+        zolktest::writeText(dir_ / "fonts" / name, text);
         return FontCache::shared().get("fonts/" + name);
     }
 };
@@ -103,7 +103,7 @@ TEST_F(Fonts, MetricsBeyondAnyRealFontAreRefusedNamingTheValue) {
         SCOPED_TRACE(h.line);
         LogCapture::clear();
         FontCache::shared().clear();
-        scenetest::writeText(dir_ / "fonts/hostile.fnt", kCommon + kPage + h.line);
+        zolktest::writeText(dir_ / "fonts/hostile.fnt", kCommon + kPage + h.line);
         EXPECT_EQ(engine::LabelBMFont::create("AAAA", "fonts/hostile.fnt"), nullptr);
         EXPECT_EQ(LogCapture::count(h.named), 1) << ::testing::PrintToString(LogCapture::lines());
         EXPECT_EQ(LogCapture::lines().size(), 1u);
@@ -117,7 +117,7 @@ TEST_F(Fonts, MetricsBeyondAnyRealFontAreRefusedNamingTheValue) {
 
 TEST_F(Fonts, LabelOfTheLargestMetricsLaysOutExactly) {
     const int m = engine::kMaxFontMetric;
-    scenetest::writeText(dir_ / "fonts/large.fnt",
+    zolktest::writeText(dir_ / "fonts/large.fnt",
                          "common lineHeight=" + std::to_string(m) + " base=0 scaleW=64 scaleH=64 pages=1\n" +
                              kPage + "char id=65 x=0 y=0 width=" + std::to_string(m) +
                              " height=" + std::to_string(m) + " xoffset=" + std::to_string(m) + " yoffset=-" +

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/files/FileUtils.h"
-#include "temp_folder_test.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -17,15 +17,13 @@ namespace {
 class FileUtilsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = enginetest::makeTempDir("zolk-files");
-        ASSERT_FALSE(root_.empty());
+        root_ = temp_.path();
         files().setResourceRoot(root_.string());
         files().setSearchPaths({});
     }
     void TearDown() override {
         files().setResourceRoot(".");
         files().setSearchPaths({});
-        fs::remove_all(root_);
     }
     static engine::FileUtils& files() { return engine::FileUtils::shared(); }
     std::string write(const std::string& relative, const std::string& bytes) {
@@ -34,6 +32,7 @@ protected:
         std::ofstream(path, std::ios::binary) << bytes;
         return path.string();
     }
+    zolktest::TempFolder temp_{"files"};
     fs::path root_;
 };
 
@@ -81,7 +80,7 @@ TEST_F(FileUtilsTest, FullPathsOfARelativeRootLookUpAndReadAsThemselves) {
     write("assets/sound/a.ogg", "ogg");
     write("top.txt", "top");
     files().setSearchPaths({"assets"});
-    const enginetest::WorkingFolder inParent(root_.parent_path());
+    const zolktest::WorkingFolder inParent(root_.parent_path());
     for (const std::string& root : {root_.filename().string(), "./" + root_.filename().string() + "/"}) {
         SCOPED_TRACE(root);
         files().setResourceRoot(root);

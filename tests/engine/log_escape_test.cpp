@@ -8,7 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/resources/BMFont.h"
 #include "engine/resources/ParticleDescription.h"
-#include "scene_fixture_test.h"
+#include "scene_fixture.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ TEST_F(DamagedTextInTheLog, ReadersEscapeAndCutWhatTheFileHolds) {
     };
     for (const auto& f : files) {
         SCOPED_TRACE(f.file);
-        scenetest::writeText(dir_ / f.file, f.text);
+        zolktest::writeText(dir_ / f.file, f.text);
         engine::LogCapture::clear();
         if (std::string(f.file).find(".fnt") != std::string::npos) {
             EXPECT_EQ(engine::FontCache::shared().get(f.file), nullptr);

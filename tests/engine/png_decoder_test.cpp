@@ -14,7 +14,7 @@
 #include "engine/files/FileUtils.h"
 #include "engine/resources/PngDecoder.h"
 #include "engine/resources/TextureCache.h"
-#include "temp_folder_test.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 

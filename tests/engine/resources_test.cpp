@@ -16,7 +16,7 @@
 #include "engine/resources/ParticleDescription.h"
 #include "engine/resources/PngDecoder.h"
 #include "engine/resources/TextureCache.h"
-#include "temp_folder_test.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -26,8 +26,7 @@ namespace {
 class ResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = enginetest::makeTempDir("zolk-resources");
-        ASSERT_FALSE(root_.empty());
+        root_ = temp_.path();
         engine::FileUtils::shared().setResourceRoot(root_.string());
         engine::FileUtils::shared().setSearchPaths({"assets"});
         engine::TextureCache::shared().setTextureAddedCallback(nullptr);
@@ -42,7 +41,6 @@ protected:
         engine::FontCache::shared().clear();
         engine::FileUtils::shared().setResourceRoot(".");
         engine::FileUtils::shared().setSearchPaths({});
-        fs::remove_all(root_);
     }
     fs::path asset(const std::string& name) {
         const fs::path path = root_ / "assets" / name;
@@ -67,6 +65,7 @@ protected:
         std::string error;
         ASSERT_TRUE(engine::writePng(asset(name).string(), image, &error)) << error;
     }
+    zolktest::TempFolder temp_{"resources"};
     fs::path root_;
 };
 
@@ -235,11 +234,10 @@ TEST_F(ResourcesTest, MissingOrBrokenPicturesGiveNullAndOneLogLine) {
 TEST(PngDecoder, RefusesPicturesTooLargeToAllocate) {
     // A valid header claiming 100000 x 100000 pixels and nothing more.
     engine::DecodedImage small{1, 1, {1, 2, 3, 4}};
-    const fs::path folder = enginetest::makeTempDir("zolk-png");
-    ASSERT_FALSE(folder.empty());
+    const zolktest::TempFolder temp("png");
+    const fs::path folder = temp.path();
     ASSERT_TRUE(engine::writePng((folder / "small.png").string(), small));
     std::string bytes = readFile(folder / "small.png");
-    fs::remove_all(folder);
     const unsigned char huge[] = {0x00, 0x01, 0x86, 0xa0};
     std::memcpy(&bytes[16], huge, 4);
     std::memcpy(&bytes[20], huge, 4);
@@ -261,7 +259,7 @@ TEST_F(ResourcesTest, RelativeResourceRootFindsEveryAsset) {
                "char id=65 x=0 y=0 width=1 height=1 xoffset=0 yoffset=0 xadvance=1 page=0\n");
     writeAsset("particles/p.plist",
                "<plist version=\"1.0\"><dict><key>maxParticles</key><integer>3</integer></dict></plist>");
-    const enginetest::WorkingFolder inParent(root_.parent_path());  // the relative root is a plain name
+    const zolktest::WorkingFolder inParent(root_.parent_path());  // the relative root is a plain name
     for (const std::string& root : {root_.string(), root_.filename().string()}) {
         SCOPED_TRACE(root);
         engine::FileUtils::shared().setResourceRoot(root);
@@ -534,8 +532,8 @@ TEST_F(ResourcesTest, FontOfTheSameNameElsewhereIsReadFromItsOwnFile) {
                " base=8 scaleW=8 scaleH=8 pages=1\npage id=0 file=\"f.png\"\n";
     };
     writeAsset("fonts/f.fnt", fontWithLineHeight(10));
-    const fs::path other = enginetest::makeTempDir("zolk-resources-other");
-    ASSERT_FALSE(other.empty());
+    const zolktest::TempFolder otherTemp("resources-other");
+    const fs::path other = otherTemp.path();
     fs::create_directories(other / "assets/fonts");
     std::ofstream(other / "assets/fonts/f.fnt") << fontWithLineHeight(20);
     fs::create_directories(other / "hd/fonts");
@@ -561,7 +559,6 @@ TEST_F(ResourcesTest, FontOfTheSameNameElsewhereIsReadFromItsOwnFile) {
     engine::FileUtils::shared().setSearchPaths({"assets"});
     EXPECT_EQ(engine::FontCache::shared().get("fonts/f.fnt"), first);
     EXPECT_TRUE(engine::LogCapture::lines().empty());
-    fs::remove_all(other);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "engine/scene/ActionInterval.h"
 #include "engine/scene/Animation.h"
 #include "engine/scene/Sprite.h"
-#include "scene_fixture_test.h"
+#include "scene_fixture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
-#include "scene_fixture_test.h"
+#include "scene_fixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
-#include "scene_fixture_test.h"
+#include "scene_fixture.h"
 
 namespace {
 
@@ -148,7 +148,7 @@ protected:
         SceneTest::SetUp();
         picture("fonts/test.png", 64, 64);
         // A: 10 wide, drawn 1 right of the pen, advance 11; V: 9 wide, advance 10; A then V kerns by -2.
-        scenetest::writeText(dir_ / "fonts/test.fnt",
+        zolktest::writeText((dir_ / "fonts/test.fnt").string(),
                              "info face=\"Test Font\" size=16 bold=0\n"
                              "common lineHeight=16 base=13 scaleW=64 scaleH=64 pages=1\n"
                              "page id=0 file=\"test.png\"\n"
@@ -217,7 +217,7 @@ TEST_F(Labels, DrawsOneQuadPerGlyphAndBadFontsYieldNull) {
     frames(1);
     EXPECT_EQ(renderer_.quads().size(), 3u);
     EXPECT_EQ(LabelBMFont::create("A", "fonts/missing.fnt"), nullptr);
-    scenetest::writeText(dir_ / "fonts/broken.fnt", "char id=65 x=zz\n");
+    zolktest::writeText((dir_ / "fonts/broken.fnt").string(), "char id=65 x=zz\n");
     EXPECT_EQ(LabelBMFont::create("A", "fonts/broken.fnt"), nullptr);
 }
 
@@ -287,8 +287,8 @@ TEST_F(Particles, GroupedParticlesMoveWithTheEmitter) {
 
 TEST_F(Particles, DescriptionFileMakesASystemAndABadOneDoesNot) {
     picture("particles/spark.png", 8, 8);
-    scenetest::writeText(
-        dir_ / "particles/sparks.plist",
+    zolktest::writeText(
+        (dir_ / "particles/sparks.plist").string(),
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
         "<key>maxParticles</key><real>12</real><key>duration</key><real>0.2</real>"
         "<key>particleLifespan</key><real>0.5</real><key>textureFileName</key><string>spark.png</string>"
@@ -298,7 +298,7 @@ TEST_F(Particles, DescriptionFileMakesASystemAndABadOneDoesNot) {
     EXPECT_EQ(system->getTotalParticles(), 12);
     EXPECT_FLOAT_EQ(system->getEmissionRate(), 24);  // 12 over a 0.5 s life
     ASSERT_NE(system->getTexture(), nullptr);
-    scenetest::writeText(dir_ / "particles/bad.plist", "<plist><dict><key>maxParticles");
+    zolktest::writeText((dir_ / "particles/bad.plist").string(), "<plist><dict><key>maxParticles");
     EXPECT_EQ(ParticleSystem::create("particles/bad.plist"), nullptr);
     EXPECT_EQ(ParticleSystem::create("particles/none.plist"), nullptr);
 }
@@ -310,13 +310,13 @@ class BadFiles : public SceneTest {};
 // Many nodes of one bad file, as a run makes them: the file is named once in the log, by the loader
 // that found it bad, and nothing else repeats it.
 TEST_F(BadFiles, NodesOfABadFileLeaveOneLineNamingIt) {
-    scenetest::writeText(dir_ / "fonts/broken.fnt", "char id=65 x=zz\n");
-    scenetest::writeText(dir_ / "fonts/pageless.fnt",
+    zolktest::writeText((dir_ / "fonts/broken.fnt").string(), "char id=65 x=zz\n");
+    zolktest::writeText((dir_ / "fonts/pageless.fnt").string(),
                          "common lineHeight=16 base=13 scaleW=64 scaleH=64 pages=1\n"
                          "page id=0 file=\"gone.png\"\n"
                          "char id=65 x=0 y=0 width=10 height=12 xoffset=1 yoffset=2 xadvance=11 page=0\n");
-    scenetest::writeText(dir_ / "particles/broken.plist", "<plist><dict><key>maxParticles");
-    scenetest::writeText(dir_ / "particles/pictureless.plist",
+    zolktest::writeText((dir_ / "particles/broken.plist").string(), "<plist><dict><key>maxParticles");
+    zolktest::writeText((dir_ / "particles/pictureless.plist").string(),
                          "<plist version=\"1.0\"><dict><key>maxParticles</key><integer>4</integer>"
                          "<key>textureFileName</key><string>gone-spark.png</string></dict></plist>");
     Sprite* kept = Sprite::create(picture("kept.png", 5, 5));

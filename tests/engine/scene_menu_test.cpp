@@ -10,7 +10,7 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
-#include "scene_fixture_test.h"
+#include "scene_fixture.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TransitionFade.h"
-#include "scene_fixture_test.h"
+#include "scene_fixture.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "engine/base/Log.h"
 #include "engine/settings/SettingsFile.h"
 #include "engine/settings/SettingsStore.h"
-#include "temp_folder_test.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -88,18 +88,16 @@ int filesNamed(const fs::path& folder, const std::string& prefix) {
 class SettingsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const fs::path root = enginetest::makeTempDir("zolk-settings");
-        ASSERT_FALSE(root.empty());
-        folder_ = root / "data";
+        folder_ = fs::path(temp_.path()) / "data";
         engine::LogCapture::clear();
     }
     void TearDown() override {
         store().open("");
-        fs::remove_all(folder_.parent_path());
     }
     static engine::SettingsStore& store() { return engine::SettingsStore::shared(); }
     void reopen() { store().open(folder_.string()); }
     fs::path settingsFile() const { return fs::path(store().filePath()); }
+    zolktest::TempFolder temp_{"settings"};
     fs::path folder_;
 };
 

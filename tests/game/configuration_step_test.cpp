@@ -8,7 +8,8 @@
 
 #include "Classes/GameConfig.h"
 #include "Classes/gamemetadata.h"
-#include "GameTestSupport.h"
+#include "game_fixture.h"
+#include "tests/support/TestFiles.h"
 #include "engine/base/Log.h"
 #include "extensions/qv_tandrel/qv_swlevelup.h"
 #include "packages/cloudsync/Highway.h"
@@ -86,7 +87,7 @@ TEST_F(ConfigurationStepTest, EveryKitServiceIsSetUpInOrder) {
 }
 
 TEST_F(ConfigurationStepTest, OverriddenKeysReachTheirPackage) {
-    gametest::writeText(dataFolder.file(Game::config::secretsFileName),
+    zolktest::writeText(dataFolder.file(Game::config::secretsFileName),
                         "ZOLK_CLOUD_SYNC_ENVIRONMENT_KEY=env-key-from-file\n");
     setenv("ZOLK_CLOUD_SYNC_GAME_KEY", "game-key-from-env", 1);
     gamemetadata::initQvTandrel();
@@ -99,7 +100,7 @@ TEST_F(ConfigurationStepTest, OverriddenKeysReachTheirPackage) {
 
 TEST_F(ConfigurationStepTest, TheCoreGetsTheConfiguredCustomSecret) {
     // An empty secret in the file overrides nothing: the core gets the built-in one and starts.
-    gametest::writeText(dataFolder.file(Game::config::secretsFileName), "ZOLK_CUSTOM_SECRET=\n");
+    zolktest::writeText(dataFolder.file(Game::config::secretsFileName), "ZOLK_CUSTOM_SECRET=\n");
     gamemetadata::initQvTandrel();
     EXPECT_TRUE(store::ServiceManager::shared().isCoreServiceStarted());
     EXPECT_EQ(engine::LogCapture::count("store: customSecret is missing or empty"), 0);

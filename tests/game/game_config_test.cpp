@@ -5,7 +5,8 @@
 #include <cstdlib>
 
 #include "Classes/GameConfig.h"
-#include "GameTestSupport.h"
+#include "game_fixture.h"
+#include "tests/support/TestFiles.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -27,7 +28,7 @@ protected:
         ServicesTest::TearDown();
     }
     void writeSecretsFile(const std::string& text) {
-        gametest::writeText(dataFolder.file(secretsFileName), text);
+        zolktest::writeText(dataFolder.file(secretsFileName), text);
     }
 };
 

@@ -4,7 +4,8 @@
 #include <memory>
 
 #include "Classes/TextureManager.h"
-#include "GameTestSupport.h"
+#include "game_fixture.h"
+#include "tests/support/TestFiles.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/files/FileUtils.h"
@@ -33,18 +34,19 @@ class PictureServiceTest : public gametest::ServicesTest {
 protected:
     // One folder with a real PNG for every row but the missing ones, at the row's size.
     static void SetUpTestSuite() {
-        pictures = std::make_unique<gametest::TempFolder>();
+        pictures = std::make_unique<zolktest::TempFolder>();
         engine::LogCapture::setEcho(false);
         TextureManager table;  // its own preload finds nothing yet; only its rows are used
         engine::LogCapture::setEcho(true);
         for (const auto& [id, info] : table.getTextureTable()) {
             bool missing = false;
             for (const char* path : missingPictures) missing = missing || info.path == path;
-            if (!missing)
-                gametest::writePng(pictures->file(info.path), int(info.rect.size.width),
-                                   int(info.rect.size.height));
+            if (missing) continue;
+            EXPECT_TRUE(zolktest::writePng(pictures->file(info.path), int(info.rect.size.width),
+                                           int(info.rect.size.height)))
+                << info.path;
         }
-        gametest::writeText(pictures->file("particles/sparks1.plist"), sparksPlist);
+        zolktest::writeText(pictures->file("particles/sparks1.plist"), sparksPlist);
     }
     static void TearDownTestSuite() { pictures.reset(); }
 
@@ -52,10 +54,10 @@ protected:
         ServicesTest::SetUp();
         engine::FileUtils::shared().setResourceRoot(pictures->path());
     }
-    static std::unique_ptr<gametest::TempFolder> pictures;
+    static std::unique_ptr<zolktest::TempFolder> pictures;
 };
 
-std::unique_ptr<gametest::TempFolder> PictureServiceTest::pictures;
+std::unique_ptr<zolktest::TempFolder> PictureServiceTest::pictures;
 
 TEST_F(PictureServiceTest, FirstUseLoadsEveryPictureThatHasAFile) {
     engine::TextureCache::shared().removeAllTextures();

@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "GameTestSupport.h"
+#include "game_fixture.h"
+#include "tests/support/TestFiles.h"
 #include "Classes/Entities.h"
 #include "Classes/Level.h"
 #include "Classes/SettingsManager.h"
@@ -65,11 +66,6 @@ inline void writeDisc(const fs::path& file, int size) {
     ASSERT_NE(0, png_image_write_to_file(&image, file.c_str(), 0, pixels.data(), 0, nullptr)) << file;
 }
 
-inline void writeText(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-}
-
 /// Pictures, the sparks description and the sound files the playfield uses, under <root>/assets.
 inline void writeAssets(const fs::path& assets) {
     const struct { const char* stem; int size; } blades[] = {{"1_180", 180}, {"2_160", 160}, {"3_146", 146}, {"4_114", 114}};
@@ -84,7 +80,7 @@ inline void writeAssets(const fs::path& assets) {
     }
     writeDisc(assets / "textures/misc/error.png", 64);
     writeDisc(assets / "particles/spark.png", 8);
-    writeText(assets / "particles/sparks1.plist",
+    zolktest::writeText((assets / "particles/sparks1.plist").string(),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
               "<key>maxParticles</key><integer>8</integer>"
               "<key>duration</key><real>0.05</real>"
@@ -99,7 +95,7 @@ inline void writeAssets(const fs::path& assets) {
                               "sound/effects/circular", "sound/effects/Sword Impact Blood", "sound/effects/wrong 3",
                               "sound/effects/Metallic Swoosh and Bash 1", "sound/effects/MenuItemClick",
                               "sound/tracks/Fast Agressive Metal Loop"})
-        writeText(assets / (std::string(sound) + ".ogg"), "OggS");
+        zolktest::writeText((assets / (std::string(sound) + ".ogg")).string(), "OggS");
 }
 
 /// The bookkeeping keeps its one level for the whole process, as the configuration step makes it; the
@@ -222,8 +218,8 @@ protected:
         return -1;
     }
 
-    gametest::TempFolder data;
-    gametest::TempFolder assets;
+    zolktest::TempFolder data;
+    zolktest::TempFolder assets;
     engine::Layer* layer = nullptr;
     std::shared_ptr<Game::Level> level;
     engine::RecordingAudioBackend* audio = nullptr;

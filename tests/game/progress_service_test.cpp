@@ -8,7 +8,8 @@
 
 #include "Classes/SettingsManager.h"
 #include "Classes/adf.h"
-#include "GameTestSupport.h"
+#include "game_fixture.h"
+#include "tests/support/TestFiles.h"
 #include "engine/settings/SettingsFile.h"
 #include "engine/settings/SettingsStore.h"
 #include "extensions/qv_tandrel/qv_swlevelup.h"
@@ -71,7 +72,7 @@ TEST_F(ProgressServiceTest, SubmittedTimeIsAPendingScoreAndNothingIsCommitted) {
     const double latestBefore = qv::SWLevelUp::shared()->getGlobalLastScore();
     const double recordBefore = qv::SWLevelUp::shared()->getGlobalBestScore();
     ASSERT_TRUE(engine::SettingsStore::shared().flush());
-    const std::string fileBefore = gametest::readText(engine::SettingsStore::shared().filePath());
+    const std::string fileBefore = zolktest::readText(engine::SettingsStore::shared().filePath());
 
     ProgressManager::shared()->submitHiScores(8000);
     EXPECT_EQ(worldScore()->getTempScore(), 8000.0);
@@ -81,7 +82,7 @@ TEST_F(ProgressServiceTest, SubmittedTimeIsAPendingScoreAndNothingIsCommitted) {
     ASSERT_TRUE(engine::SettingsStore::shared().flush());
     std::map<std::string, std::string> before, after;
     ASSERT_TRUE(engine::parseSettings(fileBefore, before));
-    ASSERT_TRUE(engine::parseSettings(gametest::readText(engine::SettingsStore::shared().filePath()), after));
+    ASSERT_TRUE(engine::parseSettings(zolktest::readText(engine::SettingsStore::shared().filePath()), after));
     EXPECT_EQ(after, before);
 }
 

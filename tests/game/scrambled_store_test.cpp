@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Classes/adf.h"
-#include "GameTestSupport.h"
+#include "game_fixture.h"
 #include "engine/base/Log.h"
 #include "engine/settings/SettingsStore.h"
 

@@ -8,7 +8,7 @@
 #include "Classes/SoundManager.h"
 #include "Classes/TextureManager.h"
 #include "Classes/ViewSettings.h"
-#include "GameTestSupport.h"
+#include "game_fixture.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/headless/RecordingAudioBackend.h"
 #include "engine/settings/SettingsStore.h"

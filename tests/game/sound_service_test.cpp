@@ -5,7 +5,7 @@
 
 #include "Classes/SettingsManager.h"
 #include "Classes/SoundManager.h"
-#include "GameTestSupport.h"
+#include "game_fixture.h"
 #include "engine/headless/RecordingAudioBackend.h"
 #include "engine/settings/SettingsStore.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Classes/ViewSettings.h"
-#include "GameTestSupport.h"
+#include "game_fixture.h"
 
 namespace {
 

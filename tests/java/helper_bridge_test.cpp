@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "JavaSide.h"
-#include "JavaTestSupport.h"
+#include "java_fixture.h"
 #include "extensions/qv_helper/qv_helper.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <thread>
 
-#include "JavaTestSupport.h"
+#include "java_fixture.h"
 #include "engine/base/Log.h"
 #include "engine/jni/JniHelper.h"
 

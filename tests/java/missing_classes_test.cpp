@@ -4,7 +4,7 @@
 
 #include <errno.h>
 
-#include "JavaTestSupport.h"
+#include "java_fixture.h"
 #include "Classes/JniCalls.h"
 #include "Classes/NativeUtils.h"
 #include "engine/base/Log.h"

@@ -1,7 +1,7 @@
 // Texts cross into Java intact: standard UTF-8 is turned into JNI's modified UTF-8 and back.
 #include <gtest/gtest.h>
 
-#include "JavaTestSupport.h"
+#include "java_fixture.h"
 #include "Classes/JniCalls.h"
 #include "Classes/NativeUtils.h"
 #include "engine/jni/JniHelper.h"

@@ -4,7 +4,7 @@
 #include <climits>
 #include <functional>
 
-#include "JavaTestSupport.h"
+#include "java_fixture.h"
 #include "Classes/JniCalls.h"
 #include "Classes/NativeUtils.h"
 

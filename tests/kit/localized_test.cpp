@@ -17,7 +17,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/LabelBMFont.h"
 #include "extensions/qv_localized/qv_localized.h"
-#include "kit_fixtures.h"
+#include "kit_fixture.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ protected:
         return service;
     }
 
-    kittest::TempFolder resources_;
+    zolktest::TempFolder resources_;
 };
 
 TEST_F(LocalizedTest, TheDeviceLanguageIsSelectedAtStart) {
@@ -275,14 +276,9 @@ protected:
         }
         resources_.write(fnt, text);
 
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        image.width = 128;
-        image.height = 128;
-        image.format = PNG_FORMAT_RGBA;
-        std::vector<unsigned char> pixels(128 * 128 * 4, 255);
-        const std::string path = (std::filesystem::path(resources_.path()) / "fonts/en" / page).string();
-        ASSERT_NE(png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr), 0);
+        const std::string path = resources_.file("fonts/en/" + page);
+        ASSERT_TRUE(zolktest::writePng(path, 128, 128, [](int, int) { return static_cast<unsigned char>(255); }))
+            << path;
     }
     engine::LabelBMFont* label(const std::string& text, const std::string& font = "fonts/en/narrow.fnt") {
         return engine::LabelBMFont::create(text, font, 0.0f, engine::TextHAlignment::CENTER);

@@ -3,7 +3,7 @@
 
 #include "extensions/qv_tandrel/qv_swcore.h"
 #include "extensions/qv_tandrel/qv_swhighway.h"
-#include "kit_fixtures.h"
+#include "kit_fixture.h"
 #include "packages/cloudsync/Highway.h"
 #include "packages/store/CoreEventDispatcher.h"
 #include "packages/store/KeyValueStorage.h"

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "extensions/qv_tandrel/qv_swlevelup.h"
-#include "kit_fixtures.h"
+#include "kit_fixture.h"
 #include "packages/levels/Clock.h"
 #include "packages/levels/LevelUp.h"
 
@@ -329,7 +329,7 @@ TEST_F(SWLevelUpTest, RecordsSurviveARestartOverTheSameDataFolder) {
     now += 9000;
 
     // A second start of the program: the store reads its file again and the package rebuilds its model.
-    kittest::TempFolder elsewhere;
+    zolktest::TempFolder elsewhere;
     engine::SettingsStore::shared().open(elsewhere.path());
     EXPECT_EQ(engine::SettingsStore::shared().hasKey("levels.level.GlobalWorld_level0.slowest"), false);
     engine::SettingsStore::shared().open(data_.path());

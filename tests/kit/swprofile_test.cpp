@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "extensions/qv_tandrel/qv_swprofile.h"
-#include "kit_fixtures.h"
+#include "kit_fixture.h"
 #include "packages/profile/EventDispatcher.h"
 #include "packages/profile/Profile.h"
 #include "packages/profile/Provider.h"

@@ -17,6 +17,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/settings/SettingsStore.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -92,17 +93,13 @@ bool writeWord(int fd, std::uint32_t word) {
 class SettingsKillTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "zolk-kill-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        folder_ = root_ + "/data";
+        folder_ = temp_.file("data");
         engine::LogCapture::setEcho(false);
         engine::LogCapture::clear();
     }
     void TearDown() override {
         engine::SettingsStore::shared().open("");
         engine::LogCapture::setEcho(true);
-        fs::remove_all(root_);
     }
 
     // Files of the folder whose names hold `part`.
@@ -113,7 +110,7 @@ protected:
         return n;
     }
 
-    std::string root_;
+    zolktest::TempFolder temp_{"kill"};
     std::string folder_;
 };
 

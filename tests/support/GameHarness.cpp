@@ -82,21 +82,10 @@ bool startJvm() {
 
 std::string jvmOutput() { return javaside::jvmOutput(); }
 
-TempFolder::TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "zolk-app-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-    path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-}
-
 HeadlessGame::HeadlessGame(const GameOptions& options) {
     engine::LogCapture::setEcho(echoWanted());
     if (options.dataFolder.empty()) {
-        ownFolder_ = new TempFolder();
+        ownFolder_ = new TempFolder("app");
         dataFolder_ = ownFolder_->path();
     } else {
         dataFolder_ = options.dataFolder;
@@ -251,13 +240,6 @@ std::string HeadlessGame::soundPath(const std::string& assetPath) {
 std::vector<std::string> HeadlessGame::journal() const { return javaside::journal(); }
 
 void HeadlessGame::clearJournal() { javaside::clearJournal(); }
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 void resetPackages() {
     // The packages keep their state for the process; a launch starts them anew.

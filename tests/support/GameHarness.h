@@ -7,6 +7,8 @@
 
 #include "Classes/TextureManager.h"
 #include "engine/base/Geometry.h"
+#include "tests/support/TempFolder.h"
+
 
 namespace engine {
 class Node;
@@ -25,19 +27,6 @@ namespace zolktest {
 bool startJvm();
 /// What the JVM printed (JNI check warnings land here).
 std::string jvmOutput();
-
-/// A new folder under the system's temporary folder, removed with everything in it at destruction.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 struct GameOptions {
     /// Window size in points.
@@ -131,9 +120,6 @@ private:
     std::string dataFolder_;
     engine::RecordingAudioBackend* audio_ = nullptr;
 };
-
-/// The file's bytes; empty when it cannot be read.
-std::string readFile(const std::string& path);
 
 /// Puts the service packages back to their state before any launch (a launch starts them again).
 void resetPackages();

@@ -5,35 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TempFolder.h"
+
 namespace engine {
 class RecordingAudioBackend;
 }
 
-// Shared by the game's test programs: fresh temporary folders, PNG fixtures, a fresh headless
-// world for the game's services, and the Java journal.
+// Shared by the game's test programs: a fresh headless world for the game's services, the settings
+// file on disk, and the Java journal. Folders and files come from tests/support.
 namespace gametest {
-
-/// A new folder under the system's temporary folder, removed with everything in it at destruction.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& path() const { return path_; }
-    /// path() + "/" + name.
-    std::string file(const std::string& name) const;
-
-private:
-    std::string path_;
-};
-
-/// Writes a real RGBA PNG of that size (parent folders made as needed).
-void writePng(const std::string& path, int width, int height);
-/// Writes a text file (parent folders made as needed).
-void writeText(const std::string& path, const std::string& text);
-/// The file's bytes; empty when it cannot be read.
-std::string readText(const std::string& path);
 
 /// The value the settings file on disk holds for `key` (the store's memory aside); empty when absent.
 std::string storedOnDisk(const std::string& key);
@@ -56,8 +36,8 @@ protected:
     /// Simulates a restart over the same data folder: the store re-reads its file, services start anew.
     void restartProgram();
 
-    TempFolder dataFolder;
-    TempFolder assetFolder;
+    zolktest::TempFolder dataFolder{"game"};
+    zolktest::TempFolder assetFolder{"game-assets"};
     engine::RecordingAudioBackend* audio = nullptr;
 };
 

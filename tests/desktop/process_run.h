@@ -1,17 +1,15 @@
 #pragma once
 
-#include <png.h>
 
-#include <array>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
 
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestFiles.h"
 
 namespace zolktest {
 
@@ -48,36 +46,6 @@ inline RunResult runProgram(const TempFolder& folder, const std::string& prefix,
     text << in.rdbuf();
     result.err = text.str();
     return result;
-}
-
-/// An RGBA picture read from a PNG file (empty when it cannot be read).
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgba;
-    /// RGBA at window point (x, y), origin bottom left.
-    std::array<int, 4> at(int x, int y) const {
-        const std::size_t i = (static_cast<std::size_t>(height - 1 - y) * width + x) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
-    }
-};
-
-inline Picture readPng(const std::string& path) {
-    Picture picture;
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return picture;
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-        png_image_free(&image);
-        return picture;
-    }
-    picture.width = static_cast<int>(image.width);
-    picture.height = static_cast<int>(image.height);
-    picture.rgba = std::move(pixels);
-    return picture;
 }
 
 }  // namespace zolktest

@@ -1,4 +1,4 @@
-#include "JavaTestSupport.h"
+#include "java_fixture.h"
 
 #include "JavaSide.h"
 

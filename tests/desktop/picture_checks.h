@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "ProcessRun.h"
+#include "process_run.h"
 
 namespace zolktest {
 

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "ProcessRun.h"
+#include "process_run.h"
 
 namespace zolktest {
 

@@ -23,39 +23,17 @@
 #include "engine/scene/Director.h"
 #include "engine/headless/RecordingRenderer.h"
 #include "engine/scene/Scene.h"
-#include "temp_folder_test.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestFiles.h"
 
 namespace scenetest {
-
-/// Writes a w x h RGBA picture; `alpha(x, y)` gives each pixel's alpha (y from the top).
-inline void writePicture(const std::filesystem::path& path, int w, int h,
-                         const std::function<unsigned char(int, int)>& alpha = nullptr) {
-    engine::DecodedImage image;
-    image.width = w;
-    image.height = h;
-    image.rgba.resize(std::size_t(w) * std::size_t(h) * 4, 255);
-    if (alpha)
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                image.rgba[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4 + 3] = alpha(x, y);
-    std::filesystem::create_directories(path.parent_path());
-    std::string error;
-    ASSERT_TRUE(engine::writePng(path.string(), image, &error)) << error;
-}
-
-inline void writeText(const std::filesystem::path& path, const std::string& text) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-}
 
 class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::LogCapture::setEcho(false);
         engine::LogCapture::clear();
-        dir_ = enginetest::makeTempDir("zolk-scene");
-        ASSERT_FALSE(dir_.empty());
+        dir_ = temp_.path();
         engine::FileUtils::shared().setResourceRoot(dir_.string());
         engine::FileUtils::shared().setSearchPaths({});
         engine::Director* director = engine::Director::getInstance();
@@ -71,15 +49,17 @@ protected:
         engine::FontCache::shared().clear();
         engine::clearParticleDescriptionFailures();
         engine::AutoreleasePool::current().clear();
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
         engine::LogCapture::setEcho(true);
     }
 
     /// A picture in the resource folder; returns its name.
     std::string picture(const std::string& name, int w, int h,
                         const std::function<unsigned char(int, int)>& alpha = nullptr) {
-        writePicture(dir_ / name, w, h, alpha);
+        const bool written = alpha ? zolktest::writePng((dir_ / name).string(), w, h, alpha)
+                                   : zolktest::writePng((dir_ / name).string(), w, h, [](int, int) {
+                                         return static_cast<unsigned char>(255);
+                                     });
+        EXPECT_TRUE(written) << name;
         return name;
     }
 
@@ -94,6 +74,7 @@ protected:
         for (int i = 0; i < count; ++i) engine::Director::getInstance()->mainLoop();
     }
 
+    zolktest::TempFolder temp_{"scene"};
     std::filesystem::path dir_;
     engine::HeadlessGLView* view_ = nullptr;
     engine::RecordingRenderer renderer_;

@@ -1,4 +1,4 @@
-#include "TestSounds.h"
+#include "test_sounds.h"
 
 #include <vorbis/vorbisenc.h>
 

@@ -1,6 +1,4 @@
-#include "GameTestSupport.h"
-
-#include <png.h>
+#include "game_fixture.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +11,7 @@
 #include "Classes/TextureManager.h"
 #include "Classes/ViewSettings.h"
 #include "JavaSide.h"
+#include "tests/support/TestFiles.h"
 #include "engine/app/GLView.h"
 #include "engine/headless/HeadlessGLView.h"
 #include "engine/audio/AudioEngine.h"
@@ -32,39 +31,9 @@ namespace fs = std::filesystem;
 
 namespace gametest {
 
-TempFolder::TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "zolk-game-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-    path_ = pattern;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-}
-
-std::string TempFolder::file(const std::string& name) const { return path_ + "/" + name; }
-
-void writePng(const std::string& path, int width, int height) {
-    fs::create_directories(fs::path(path).parent_path());
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 4);
-    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<unsigned char>(i * 7);
-    ASSERT_NE(png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr), 0) << path;
-}
-
-void writeText(const std::string& path, const std::string& text) {
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 std::string storedOnDisk(const std::string& key) {
     std::map<std::string, std::string> values;
-    if (!engine::parseSettings(readText(engine::SettingsStore::shared().filePath()), values)) return "";
+    if (!engine::parseSettings(zolktest::readText(engine::SettingsStore::shared().filePath()), values)) return "";
     const auto found = values.find(key);
     return found == values.end() ? "" : found->second;
 }
@@ -75,14 +44,7 @@ void writeSoundFiles(const std::string& assetRoot) {
           "sound/effects/circular", "sound/effects/Sword Impact Blood", "sound/effects/wrong 3",
           "sound/effects/Metallic Swoosh and Bash 1", "sound/effects/MenuItemClick",
           "sound/tracks/Fast Agressive Metal Loop"})
-        writeText(assetRoot + "/" + stem + ".ogg", "OggS placeholder");
-}
-
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+        zolktest::writeText(assetRoot + "/" + stem + ".ogg", "OggS placeholder");
 }
 
 void resetGameServices() {

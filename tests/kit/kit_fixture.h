@@ -1,0 +1,36 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/settings/SettingsStore.h"
+#include "tests/support/TempFolder.h"
+
+namespace kittest {
+
+/// Every test of the kit: a fresh data folder for the settings store, a quiet and empty log capture.
+class KitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::SettingsStore::shared().open(data_.path());
+        engine::LogCapture::setEcho(false);
+        engine::LogCapture::clear();
+    }
+    void TearDown() override {
+        engine::AutoreleasePool::current().clear();
+        engine::LogCapture::setEcho(true);
+    }
+    std::vector<std::string> log() const { return engine::LogCapture::lines(); }
+
+    zolktest::TempFolder data_;
+};
+
+}  // namespace kittest
