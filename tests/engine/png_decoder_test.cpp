@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -31,15 +32,13 @@ const engine::PngDecoderBackend kBackends[] = {engine::PngDecoderBackend::Libpng
 class PngFixtures : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        folder_ = enginetest::makeTempDir("zolk-png-fixtures");
-        ASSERT_FALSE(folder_.empty());
+        temp_ = std::make_unique<zolktest::TempFolder>("png-fixtures");
+        folder_ = temp_->path();
         const std::string command =
             std::string("'") + ZOLK_PYTHON3 + "' '" + ZOLK_PNG_FIXTURES + "' '" + folder_.string() + "'";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
     }
-    static void TearDownTestSuite() {
-        if (!folder_.empty()) fs::remove_all(folder_);
-    }
+    static void TearDownTestSuite() { temp_.reset(); }
 
     struct Picture {
         std::string name;
@@ -53,6 +52,7 @@ protected:
         while (list >> p.name >> p.width >> p.height) pictures.push_back(p);
         return pictures;
     }
+    static inline std::unique_ptr<zolktest::TempFolder> temp_;
     static inline fs::path folder_;
 };
 
@@ -129,8 +129,8 @@ TEST_F(PngFixtures, BrokenFilesAreRefusedWithOneLogLine) {
                                   "huge-claimed-size",
                                   "wider-than-allowed",
                                   "zero-width"};
-    const fs::path root = enginetest::makeTempDir("zolk-png-root");
-    ASSERT_FALSE(root.empty());
+    const zolktest::TempFolder rootFolder("png-root");
+    const fs::path root = rootFolder.path();
     engine::FileUtils::shared().setResourceRoot(root.string());
     engine::FileUtils::shared().setSearchPaths({});
     engine::TextureCache::shared().removeAllTextures();
@@ -154,7 +154,6 @@ TEST_F(PngFixtures, BrokenFilesAreRefusedWithOneLogLine) {
     }
     engine::TextureCache::shared().removeAllTextures();
     engine::FileUtils::shared().setResourceRoot(".");
-    fs::remove_all(root);
 }
 
 }  // namespace
