@@ -9,10 +9,10 @@
 namespace Game::config {
 namespace {
 
+// Empty, so no file is read, before the host has opened the store.
 std::string secretsFilePath() {
-    std::string folder = engine::SettingsStore::shared().folder();
-    if (folder.empty()) folder = engine::defaultDataFolder();
-    return folder + "/" + secretsFileName;
+    const std::string& folder = engine::SettingsStore::shared().folder();
+    return folder.empty() ? std::string() : folder + "/" + secretsFileName;
 }
 
 // The value of `name` in the secrets file; false when the file or the line is missing.

@@ -25,8 +25,7 @@ struct SecretSetting {
     std::string value() const;
 };
 
-/// The secrets file, looked for in the settings store's folder (or the default data folder before
-/// the store is opened).
+/// The secrets file, looked for in the settings store's folder (the data folder the host chose).
 inline constexpr const char* secretsFileName = "secrets.conf";
 
 // Ad event names 1-5 come with the kit's ads interface: qv::adEventOnResume ... qv::adEvent3.

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "DataFolderLock.h"
+#include "desktop/DataFolder.h"
 #include "HostOptions.h"
 #include "JavaStart.h"
 #include "ScriptPlayer.h"
@@ -89,7 +90,7 @@ int runHost(int argc, const char* const argv[], engine::StartHook hook) {
         }
     }
     // Before any file is touched: a second copy on the same data folder goes no further.
-    const std::string dataFolder = options.dataDir.empty() ? engine::defaultDataFolder() : options.dataDir;
+    const std::string dataFolder = options.dataDir.empty() ? defaultDataFolder() : options.dataDir;
     DataFolderLock dataFolderLock;
     if (!dataFolderLock.acquire(dataFolder, error)) {
         say(error);

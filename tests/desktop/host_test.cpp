@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "desktop/DataFolder.h"
 #include "gl_fixture.h"
 #include "HostOptions.h"
 #include "process_run.h"
@@ -261,6 +262,28 @@ TEST(HostProgramCommandLine, HelpBadOptionsAndNoDisplay) {
         ASSERT_EQ(result.errLines().size(), 1u) << result.err;
         EXPECT_NE(result.err.find("zolk: no display"), std::string::npos);
         EXPECT_NE(result.err.find("xvfb-run -a"), std::string::npos);
+    }
+}
+
+TEST(DataFolderTest, DefaultFollowsTheEnvironment) {
+    const char* saved[] = {std::getenv("ZOLK_DATA_DIR"), std::getenv("XDG_DATA_HOME"), std::getenv("HOME")};
+    const std::string keep[] = {saved[0] ? saved[0] : "", saved[1] ? saved[1] : "", saved[2] ? saved[2] : ""};
+
+    setenv("HOME", "/home/player", 1);
+    unsetenv("ZOLK_DATA_DIR");
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(zolk::defaultDataFolder(), "/home/player/.local/share/zolk");
+    setenv("XDG_DATA_HOME", "/xdg", 1);
+    EXPECT_EQ(zolk::defaultDataFolder(), "/xdg/zolk");
+    setenv("ZOLK_DATA_DIR", "/chosen", 1);
+    EXPECT_EQ(zolk::defaultDataFolder(), "/chosen");
+
+    const char* names[] = {"ZOLK_DATA_DIR", "XDG_DATA_HOME", "HOME"};
+    for (int i = 0; i < 3; ++i) {
+        if (saved[i] != nullptr)
+            setenv(names[i], keep[i].c_str(), 1);
+        else
+            unsetenv(names[i]);
     }
 }
 

@@ -52,7 +52,8 @@ TEST(AutoreleasePool, TwoStepBuildingKeepsOnlyWhatInitialised) {
     for (const bool ok : {true, false}) {
         SCOPED_TRACE(ok);
         int deleted = 0;
-        Built* built = engine::createAutoreleased<Built>(&deleted, ok);
+        auto* made = new Built(&deleted, ok);
+        Built* built = engine::autoreleaseIfInitialised(made, made->init());
         EXPECT_EQ(built != nullptr, ok);
         EXPECT_EQ(deleted, ok ? 0 : 1);  // a failed init is deleted at once, not left to the pool
         EXPECT_EQ(engine::AutoreleasePool::current().contains(built), ok);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <new>
 #include <vector>
 
 namespace engine {
@@ -47,6 +46,9 @@ private:
     std::vector<Ref*> objects_;
 };
 
+// The one way to make an autoreleased object: allocate it, then hand it to autoreleased(), or to
+// autoreleaseIfInitialised() at the end of two-step building (ENGINE_CREATE_BODY in a create()).
+
 /// Hands a new object's creator reference to the pool and yields the object, as its own type.
 template <typename T>
 T* autoreleased(T* object) {
@@ -63,14 +65,6 @@ T* autoreleaseIfInitialised(T* object, bool initialised) {
         return nullptr;
     }
     return autoreleased(object);
-}
-
-/// Two-step building: allocate, init(), autorelease; yields null (and deletes) when init() fails.
-template <typename T, typename... Args>
-T* createAutoreleased(Args&&... args) {
-    T* object = new (std::nothrow) T(static_cast<Args&&>(args)...);
-    if (object == nullptr) return nullptr;
-    return autoreleaseIfInitialised(object, object->init());
 }
 
 /// Retains the new value before releasing the old one, so assigning an object to itself is safe.

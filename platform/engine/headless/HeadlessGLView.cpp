@@ -3,10 +3,9 @@
 namespace engine {
 
 HeadlessGLView* HeadlessGLView::create(const std::string& name, float width, float height) {
-    auto* view = new HeadlessGLView();
+    auto* view = autoreleased(new HeadlessGLView());
     view->viewName_ = name;
     view->setFrameSize(width, height);
-    view->autorelease();
     return view;
 }
 

@@ -5,9 +5,8 @@
 namespace engine {
 
 CustomDrawNode* CustomDrawNode::create(const Callback& callback) {
-    auto* node = new CustomDrawNode();
+    auto* node = autoreleased(new CustomDrawNode());
     node->callback_ = callback;
-    node->autorelease();
     return node;
 }
 

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,11 +19,6 @@ namespace engine {
 namespace {
 
 constexpr const char* kFileName = "settings.dat";
-
-std::string envOrEmpty(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? std::string(value) : std::string();
-}
 
 // Far above anything the game stores; a bigger file was not written by this store.
 constexpr std::size_t kMaxFileBytes = 4u << 20;
@@ -128,20 +122,6 @@ std::string setAside(const std::string& path) {
 }
 
 }  // namespace
-
-std::string defaultDataFolder() {
-    std::string folder = envOrEmpty("ZOLK_DATA_DIR");
-    if (!folder.empty()) return folder;
-    const std::string xdg = envOrEmpty("XDG_DATA_HOME");
-    if (!xdg.empty() && xdg.front() == '/') return xdg + "/zolk";
-    std::string home = envOrEmpty("HOME");
-    if (home.empty()) {
-        if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr)
-            home = entry->pw_dir;
-    }
-    if (home.empty()) home = ".";
-    return home + "/.local/share/zolk";
-}
 
 SettingsStore& SettingsStore::shared() {
     static SettingsStore instance;

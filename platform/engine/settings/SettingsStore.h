@@ -5,15 +5,13 @@
 
 namespace engine {
 
-/// The key-value settings store: boolean and text values by key, kept in one file in the data folder.
+/// The key-value settings store: boolean and text values by key, kept in one file in the data folder
+/// that the host chooses.
 /// Values are kept in memory; flush() writes them to a new file and renames it over the old one, so a
 /// crash leaves either the old or the new file. A damaged file (one read that fails its checks, or
 /// something there that is not a regular file of a sane size) is logged, set aside as "<file>.damaged-<n>"
 /// (never overwritten) and the store starts empty. A file that cannot be read is left as it is: the store
 /// starts empty and refuses to flush over it. Main thread.
-/// The data folder when none is given: $ZOLK_DATA_DIR, else $XDG_DATA_HOME/zolk, else ~/.local/share/zolk.
-std::string defaultDataFolder();
-
 class SettingsStore {
 public:
     static SettingsStore& shared();

@@ -5,9 +5,7 @@
 namespace levels {
 
 ScheduleGate* ScheduleGate::create(const std::string& id, const Schedule& schedule) {
-    auto* gate = new ScheduleGate(id, schedule);
-    gate->autorelease();
-    return gate;
+    return engine::autoreleased(new ScheduleGate(id, schedule));
 }
 
 ScheduleGate* ScheduleGate::clone(const std::string& newId) const { return create(newId, schedule_); }

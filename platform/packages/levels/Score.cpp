@@ -8,9 +8,7 @@ Score::Score(std::string id, std::string name, bool higherBetter)
     : id_(std::move(id)), name_(std::move(name)), higherBetter_(higherBetter) {}
 
 Score* Score::create(const std::string& id, const std::string& name, bool higherBetter) {
-    auto* score = new Score(id, name, higherBetter);
-    score->autorelease();
-    return score;
+    return engine::autoreleased(new Score(id, name, higherBetter));
 }
 
 Score* Score::clone(const std::string& newId) const {

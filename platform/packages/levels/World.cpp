@@ -7,9 +7,7 @@
 namespace levels {
 
 World* World::create(const std::string& id) {
-    auto* world = new World(id);
-    world->autorelease();
-    return world;
+    return engine::autoreleased(new World(id));
 }
 
 World::~World() {

@@ -5,9 +5,7 @@
 namespace profile {
 
 UserProfile* UserProfile::create(int provider, const std::string& profileId, const std::string& username) {
-    auto* user = new UserProfile(provider, profileId, username);
-    user->autorelease();
-    return user;
+    return engine::autoreleased(new UserProfile(provider, profileId, username));
 }
 
 std::string UserProfile::getProviderText() const { return providerName(provider_); }

@@ -3,9 +3,7 @@
 namespace store {
 
 Reward* Reward::create(const std::string& id, const std::string& name) {
-    auto* reward = new Reward(id, name);
-    reward->autorelease();
-    return reward;
+    return engine::autoreleased(new Reward(id, name));
 }
 
 }  // namespace store
