@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "engine/headless/HeadlessGLView.h"
 #include "Classes/LevelScene.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "playfield_fixture.h"
@@ -84,7 +85,7 @@ namespace {
 TEST_F(PlaySceneTest, ARunsEndReadsTheClockOnceForTheRecordAndTheLeaderboard) {
     std::int64_t ms = 5000;
     levels::setClock([&ms] { return ms++; });
-    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    engine::GLView* view = engine::GLView::current();
     gametest::clearJournal();
     view->touchBegin(0, 360, 640);
     seconds(0.1);
