@@ -65,17 +65,29 @@ engine::Scene* LevelScene::scene() { return scenery::sceneHolding(LevelScene::cr
 bool LevelScene::init() {
     if (!Layer::init()) return false;
 
-    engine::Director* director = engine::Director::getInstance();
-    const engine::Size win = director->getWinSize();
-    const float W = win.width;
-    const float H = win.height;
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
     const float r = ViewSettings::shared()->getGLToModelPointsRatio();
 
     scenery::addBackgroundAndBorders(this, win, r);
-
     level = Level::create(this);
     level->setDelegate(this);
+    // In this order: a later part draws over an earlier one.
+    addTimeBar(win, r);
+    engine::Menu* hudMenu = addHud(win, r);
+    addGameOverPanel(hudMenu, r);
+    scheduleUpdate();
+    listenToTouches();
+    loopEffectId = SoundManager::shared()->playEffect(SoundEffectNames::bladeSpin, true);
+    return true;
+}
 
+engine::MenuItemSprite::Callback LevelScene::buttonHandler() {
+    return [this](engine::Ref* sender) { onButtonPressed(sender); };
+}
+
+void LevelScene::addTimeBar(engine::Size win, float r) {
+    const float W = win.width;
+    const float H = win.height;
     engine::Sprite* timeBar = pictureSprite(TextureNames::levelTimeBar);
     timeBar->setScale(0.7f * r);
     timeBar->setAnchorPoint(engine::Vec2(0.0f, 1.0f));
@@ -90,17 +102,18 @@ bool LevelScene::init() {
     engine::Node* time = textLabel("00:00:00", 0.65f, timeLabel);
     time->setPosition(50, timeBar->h() - 18);
     timeBar->addChild(time);
+}
 
+engine::Menu* LevelScene::addHud(engine::Size win, float r) {
+    const float H = win.height;
     engine::Menu* hudMenu = engine::Menu::create();
     hudMenu->setPosition(0, 0);
     addChild(hudMenu);
 
-    auto handler = [this](engine::Ref* sender) { onButtonPressed(sender); };
-
     const TextureNames::names soundPicture =
         SettingsManager::shared()->isSoundOn() ? TextureNames::levelSoundOn : TextureNames::levelSoundOff;
     engine::MenuItemSprite* soundButton =
-        engine::MenuItemSprite::create(pictureSprite(soundPicture), pictureSprite(soundPicture), handler);
+        engine::MenuItemSprite::create(pictureSprite(soundPicture), pictureSprite(soundPicture), buttonHandler());
     soundButton->setTag(kSound);
     soundButton->setScale(0.7f * r);
     soundButton->setAnchorPoint(engine::Vec2(1.0f, 1.0f));
@@ -111,7 +124,10 @@ bool LevelScene::init() {
         engine::CallFunc::create([this] { playServoInSound(); }),
         engine::EaseExponentialOut::create(engine::MoveBy::create(0.5f, engine::Vec2(soundButton->sw(), 0))),
     }));
+    return hudMenu;
+}
 
+void LevelScene::addGameOverPanel(engine::Menu* hudMenu, float r) {
     gameOverPanel = pictureSprite(TextureNames::levelGameOverPanel);
     gameOverPanel->setScale(0.7f * r);
     gameOverPanel->setAnchorPoint(engine::Vec2(1.0f, 0.0f));
@@ -132,7 +148,7 @@ bool LevelScene::init() {
 
     moreGamesButton =
         engine::MenuItemSprite::create(pictureSprite(TextureNames::levelMoreGames),
-                                       pictureSprite(TextureNames::levelMoreGamesPressed), handler);
+                                       pictureSprite(TextureNames::levelMoreGamesPressed), buttonHandler());
     moreGamesButton->setScale(0.7f * r);
     moreGamesButton->setAnchorPoint(engine::Vec2(1.0f, 1.0f));
     moreGamesButton->setPosition(0, gameOverPanel->getBottomEdge() - 10 * r);
@@ -154,15 +170,15 @@ bool LevelScene::init() {
     };
     for (const PanelButton& entry : panelButtons) {
         engine::MenuItemSprite* button = engine::MenuItemSprite::create(
-            pictureSprite(entry.picture), scenery::heldPictureSprite(entry.picture), handler);
+            pictureSprite(entry.picture), scenery::heldPictureSprite(entry.picture), buttonHandler());
         button->setAnchorPoint(entry.anchor);
         button->setPosition(entry.position);
         button->setTag(entry.tag);
         panelMenu->addChild(button);
     }
+}
 
-    scheduleUpdate();
-
+void LevelScene::listenToTouches() {
     touchListener = engine::EventListenerTouchAllAtOnce::create();
     touchListener->retain();
     touchListener->onTouchesBegan = [this](const std::vector<engine::Touch*>& touches, engine::Event* event) {
@@ -174,11 +190,8 @@ bool LevelScene::init() {
     touchListener->onTouchesEnded = [this](const std::vector<engine::Touch*>& touches, engine::Event* event) {
         onTouchesEnded(touches, event);
     };
-    director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
     touchListener->setEnabled(true);
-
-    loopEffectId = SoundManager::shared()->playEffect(SoundEffectNames::bladeSpin, true);
-    return true;
 }
 
 LevelScene::~LevelScene() {

@@ -7,13 +7,13 @@
 #include "Classes/Level.h"
 #include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Touch.h"
 
 namespace engine {
 class EventListenerTouchAllAtOnce;
 class LabelBMFont;
 class Menu;
-class MenuItemSprite;
 class Ref;
 class Scene;
 class Sprite;
@@ -62,6 +62,18 @@ protected:
     LevelScene() = default;
 
 private:
+    // The parts init() builds.
+    engine::MenuItemSprite::Callback buttonHandler();
+    /// The time bar with the running time, sliding in from the right edge.
+    void addTimeBar(engine::Size window, float r);
+    /// The menu of the sound button (sliding in from the left edge) and, later, the more-games button.
+    engine::Menu* addHud(engine::Size window, float r);
+    /// The game-over panel beyond the left edge: the last and best times and its three buttons, with
+    /// the more-games button below it in `hudMenu`.
+    void addGameOverPanel(engine::Menu* hudMenu, float r);
+    /// The all-at-once listener that drives a run.
+    void listenToTouches();
+
     std::shared_ptr<Level> level;
     bool touchActive = false;
     int touchId = 0;

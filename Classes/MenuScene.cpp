@@ -43,10 +43,21 @@ bool MenuScene::init() {
     if (!Layer::init()) return false;
 
     const engine::Size win = engine::Director::getInstance()->getWinSize();
-    const float W = win.width;
-    const float H = win.height;
     const float r = ViewSettings::shared()->getGLToModelPointsRatio();
 
+    engine::Sprite* logo = addBackgroundAndLogo(win, r);
+    addPlayButton(logo, r);
+    addOptionsBoard(r);
+    return true;
+}
+
+engine::MenuItemSprite::Callback MenuScene::buttonHandler() {
+    return [this](engine::Ref* sender) { onButtonPressed(sender); };
+}
+
+engine::Sprite* MenuScene::addBackgroundAndLogo(engine::Size win, float r) {
+    const float W = win.width;
+    const float H = win.height;
     engine::Sprite* background = scenery::addBackgroundAndBorders(this, win, r);
     engine::Sprite* blood = pictureSprite(TextureNames::backgroundBlood);
     blood->setAnchorPoint(engine::Vec2(1.0f, 0.5f));
@@ -58,15 +69,16 @@ bool MenuScene::init() {
     logo->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
     logo->setPosition(W / 2, H - 10 * r);
     addChild(logo);
+    return logo;
+}
 
+void MenuScene::addPlayButton(engine::Sprite* logo, float r) {
     engine::Menu* mainMenu = engine::Menu::create();
     mainMenu->setPosition(0, 0);
     addChild(mainMenu);
 
-    auto handler = [this](engine::Ref* sender) { onButtonPressed(sender); };
-
     playItem = engine::MenuItemSprite::create(pictureSprite(TextureNames::menuPlay),
-                                              pictureSprite(TextureNames::menuPlayPressed), handler);
+                                              pictureSprite(TextureNames::menuPlayPressed), buttonHandler());
     playItem->setScale(0.7f * r);
     playItem->setAnchorPoint(engine::Vec2(1.0f, 1.0f));
     playItem->setPosition(0, logo->getBottomEdge() - 10 * r);
@@ -79,7 +91,9 @@ bool MenuScene::init() {
         engine::EaseExponentialOut::create(engine::MoveBy::create(0.5f, engine::Vec2(playItem->sw(), 0))),
         engine::CallFunc::create([this] { enablePlayButton(); }),
     }));
+}
 
+void MenuScene::addOptionsBoard(float r) {
     optionsBoard = pictureSprite(TextureNames::menuOptionsBoard);
     optionsBoard->setScale(0.7f * r);
     optionsBoard->setAnchorPoint(engine::Vec2(1.0f, 1.0f));
@@ -103,7 +117,7 @@ bool MenuScene::init() {
     float x = boardW - 17.5f;
     engine::MenuItemSprite* moreGames =
         engine::MenuItemSprite::create(pictureSprite(TextureNames::menuMoreGames),
-                                       scenery::heldPictureSprite(TextureNames::menuMoreGames), handler);
+                                       scenery::heldPictureSprite(TextureNames::menuMoreGames), buttonHandler());
     moreGames->setAnchorPoint(engine::Vec2(1.0f, 1.0f));
     moreGames->setPosition(x, boardH - 15);
     moreGames->setTag(kMoreGames);
@@ -112,7 +126,7 @@ bool MenuScene::init() {
     x = x - kTopRowSlotWidth - 10;
     engine::MenuItemSprite* leaderboard =
         engine::MenuItemSprite::create(pictureSprite(TextureNames::menuLeaderboard),
-                                       scenery::heldPictureSprite(TextureNames::menuLeaderboard), handler);
+                                       scenery::heldPictureSprite(TextureNames::menuLeaderboard), buttonHandler());
     leaderboard->setAnchorPoint(engine::Vec2(1.0f, 1.0f));
     leaderboard->setPosition(x, boardH - 15);
     leaderboard->setTag(kLeaderboard);
@@ -120,21 +134,20 @@ bool MenuScene::init() {
 
     // Bottom row: neighbours touch, with one empty slot between the two buttons.
     engine::MenuItemSprite* tweet = engine::MenuItemSprite::create(
-        pictureSprite(TextureNames::menuTwitter), pictureSprite(TextureNames::menuTwitterPressed), handler);
+        pictureSprite(TextureNames::menuTwitter), pictureSprite(TextureNames::menuTwitterPressed), buttonHandler());
     tweet->setAnchorPoint(engine::Vec2(1.0f, 0.0f));
     tweet->setPosition(boardW - 60, 80);
     tweet->setTag(kTweet);
     optionsMenu->addChild(tweet);
     engine::MenuItemSprite* achievements =
         engine::MenuItemSprite::create(pictureSprite(TextureNames::menuAchievements),
-                                       pictureSprite(TextureNames::menuAchievementsPressed), handler);
+                                       pictureSprite(TextureNames::menuAchievementsPressed), buttonHandler());
     achievements->setAnchorPoint(engine::Vec2(1.0f, 0.0f));
     achievements->setPosition(tweet->getLeftEdge() - kBottomRowSlotWidth, 80);
     achievements->setTag(kAchievements);
     optionsMenu->addChild(achievements);
 
     optionsMenu->setEnabled(false);
-    return true;
 }
 
 void MenuScene::playServoInSound() { SoundManager::shared()->playEffect(SoundEffectNames::servoIn, false); }

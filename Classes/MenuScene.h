@@ -1,10 +1,11 @@
 #pragma once
 
+#include "engine/base/Geometry.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/MenuItemSprite.h"
 
 namespace engine {
 class Menu;
-class MenuItemSprite;
 class Ref;
 class Scene;
 class Sprite;
@@ -36,6 +37,15 @@ protected:
     MenuScene() = default;
 
 private:
+    // The parts init() builds.
+    engine::MenuItemSprite::Callback buttonHandler();
+    /// Background, border lines, the blood picture and the logo (returned).
+    engine::Sprite* addBackgroundAndLogo(engine::Size window, float r);
+    /// The Play button under `logo`, sliding in from the left edge.
+    void addPlayButton(engine::Sprite* logo, float r);
+    /// The options board under the Play button with its four buttons, sliding in after it.
+    void addOptionsBoard(float r);
+
     engine::MenuItemSprite* playItem = nullptr;
     engine::Sprite* optionsBoard = nullptr;
     engine::Menu* optionsMenu = nullptr;
