@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/app/Application.h"
+#include "platform/engine/app/Application.h"
 #include "extensions/qv_ads/android_lib/jni/AdsObserver.h"
 
 /// Name given to the GL view the delegate makes when the engine has none.

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/scene/Director.h"
-#include "engine/scene/Renderer.h"
+#include "platform/engine/scene/Director.h"
+#include "platform/engine/scene/Renderer.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "engine/base/Log.h"
-#include "engine/settings/SettingsStore.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/settings/SettingsStore.h"
 
 namespace Game::config {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/base/Log.h"
-#include "engine/jni/JniStaticCall.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/jni/JniStaticCall.h"
 
 namespace JniCalls {
 namespace {

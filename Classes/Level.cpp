@@ -5,11 +5,11 @@
 #include "Classes/SettingsManager.h"
 #include "Classes/SoundManager.h"
 #include "Classes/ViewSettings.h"
-#include "engine/base/Log.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/Layer.h"
-#include "engine/scene/Node.h"
-#include "engine/scene/Renderer.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/scene/Director.h"
+#include "platform/engine/scene/Layer.h"
+#include "platform/engine/scene/Node.h"
+#include "platform/engine/scene/Renderer.h"
 #include "extensions/qv_tandrel/qv_swlevelup.h"
 
 namespace Game {

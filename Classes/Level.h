@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/base/Geometry.h"
+#include "platform/engine/base/Geometry.h"
 
 namespace engine {
 class Node;

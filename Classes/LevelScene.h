@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "Classes/Level.h"
-#include "engine/base/Geometry.h"
-#include "engine/scene/Layer.h"
-#include "engine/scene/MenuItemSprite.h"
-#include "engine/scene/Touch.h"
+#include "platform/engine/base/Geometry.h"
+#include "platform/engine/scene/Layer.h"
+#include "platform/engine/scene/MenuItemSprite.h"
+#include "platform/engine/scene/Touch.h"
 
 namespace engine {
 class EventListenerTouchAllAtOnce;

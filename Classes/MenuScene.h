@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/base/Geometry.h"
-#include "engine/scene/Layer.h"
-#include "engine/scene/MenuItemSprite.h"
+#include "platform/engine/base/Geometry.h"
+#include "platform/engine/scene/Layer.h"
+#include "platform/engine/scene/MenuItemSprite.h"
 
 namespace engine {
 class Menu;

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "Classes/GameConfig.h"
-#include "engine/base/Log.h"
-#include "engine/scene/Layer.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/scene/Layer.h"
+#include "platform/engine/scene/Scene.h"
+#include "platform/engine/scene/Sprite.h"
 
 namespace Game {
 namespace {

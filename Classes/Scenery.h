@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Classes/TextureManager.h"
-#include "engine/base/Geometry.h"
+#include "platform/engine/base/Geometry.h"
 
 namespace engine {
 class Layer;

@@ -6,7 +6,7 @@
 #include "Classes/SoundManager.h"
 #include "Classes/TextureManager.h"
 #include "Classes/ViewSettings.h"
-#include "engine/settings/SettingsStore.h"
+#include "platform/engine/settings/SettingsStore.h"
 #include "extensions/qv_tandrel/qv_swlevelup.h"
 
 namespace Game {

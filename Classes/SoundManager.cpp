@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "Classes/SettingsManager.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/files/FileUtils.h"
+#include "platform/engine/audio/AudioEngine.h"
+#include "platform/engine/files/FileUtils.h"
 
 namespace Game {
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "engine/base/Log.h"
-#include "engine/resources/TextureCache.h"
-#include "engine/scene/ParticleSystem.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/resources/TextureCache.h"
+#include "platform/engine/scene/ParticleSystem.h"
 
 namespace Game {
 

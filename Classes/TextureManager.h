@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/base/Geometry.h"
+#include "platform/engine/base/Geometry.h"
 
 namespace engine {
 class ParticleSystem;

@@ -1,6 +1,6 @@
 #include "Classes/ViewSettings.h"
 
-#include "engine/scene/Director.h"
+#include "platform/engine/scene/Director.h"
 
 namespace Game {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/base/Geometry.h"
+#include "platform/engine/base/Geometry.h"
 
 namespace Game {
 

@@ -10,8 +10,8 @@
 #include <random>
 #include <string>
 
-#include "engine/base/Log.h"
-#include "engine/settings/SettingsStore.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/settings/SettingsStore.h"
 
 namespace adf {
 namespace {

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "engine/desktop/GlesApi.h"
-#include "engine/desktop/SdlMixerAudioBackend.h"
-#include "engine/jni/JniHelper.h"
+#include "platform/engine/desktop/GlesApi.h"
+#include "platform/engine/desktop/SdlMixerAudioBackend.h"
+#include "platform/engine/jni/JniHelper.h"
 
 #ifndef ZOLK_JAR_PATH
 #define ZOLK_JAR_PATH ""

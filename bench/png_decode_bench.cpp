@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/resources/PngDecoder.h"
+#include "platform/engine/resources/PngDecoder.h"
 
 namespace fs = std::filesystem;
 

@@ -15,17 +15,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/GLView.h"
-#include "engine/app/StartGlue.h"
-#include "engine/headless/RecordingAudioBackend.h"
-#include "engine/desktop/GlesRenderer.h"
-#include "engine/desktop/PngWriter.h"
-#include "engine/desktop/SdlGLView.h"
-#include "engine/files/FileUtils.h"
-#include "engine/scene/ClippingNode.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
-#include "engine/settings/SettingsStore.h"
+#include "platform/engine/app/GLView.h"
+#include "platform/engine/app/StartGlue.h"
+#include "platform/engine/headless/RecordingAudioBackend.h"
+#include "platform/engine/desktop/GlesRenderer.h"
+#include "platform/engine/desktop/PngWriter.h"
+#include "platform/engine/desktop/SdlGLView.h"
+#include "platform/engine/files/FileUtils.h"
+#include "platform/engine/scene/ClippingNode.h"
+#include "platform/engine/scene/Director.h"
+#include "platform/engine/scene/Scene.h"
+#include "platform/engine/settings/SettingsStore.h"
 #include "jni/main.h"
 
 namespace {

@@ -6,17 +6,17 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/app/GLView.h"
-#include "engine/headless/HeadlessGLView.h"
-#include "engine/files/FileUtils.h"
-#include "engine/resources/PngDecoder.h"
-#include "engine/resources/TextureCache.h"
-#include "engine/scene/ActionEase.h"
-#include "engine/scene/ActionInterval.h"
-#include "engine/scene/Director.h"
-#include "engine/headless/RecordingRenderer.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
+#include "platform/engine/app/GLView.h"
+#include "platform/engine/headless/HeadlessGLView.h"
+#include "platform/engine/files/FileUtils.h"
+#include "platform/engine/resources/PngDecoder.h"
+#include "platform/engine/resources/TextureCache.h"
+#include "platform/engine/scene/ActionEase.h"
+#include "platform/engine/scene/ActionInterval.h"
+#include "platform/engine/scene/Director.h"
+#include "platform/engine/headless/RecordingRenderer.h"
+#include "platform/engine/scene/Scene.h"
+#include "platform/engine/scene/Sprite.h"
 
 namespace {
 

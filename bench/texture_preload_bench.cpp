@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "Classes/TextureManager.h"
-#include "engine/base/Log.h"
-#include "engine/files/FileUtils.h"
-#include "engine/resources/PngDecoder.h"
-#include "engine/resources/TextureCache.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/files/FileUtils.h"
+#include "platform/engine/resources/PngDecoder.h"
+#include "platform/engine/resources/TextureCache.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "DataFolderLock.h"
+#include "desktop/DataFolderLock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "engine/settings/ReplaceFile.h"
+#include "platform/engine/settings/ReplaceFile.h"
 
 namespace zolk {
 

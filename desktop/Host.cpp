@@ -1,4 +1,4 @@
-#include "Host.h"
+#include "desktop/Host.h"
 
 #include <SDL.h>
 
@@ -8,25 +8,25 @@
 #include <memory>
 #include <sstream>
 
-#include "DataFolderLock.h"
+#include "desktop/DataFolderLock.h"
 #include "desktop/DataFolder.h"
-#include "HostOptions.h"
-#include "JavaStart.h"
-#include "ScriptPlayer.h"
-#include "TouchScript.h"
-#include "engine/app/GLView.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/base/Log.h"
-#include "engine/desktop/FrameLoop.h"
-#include "engine/desktop/GlesRenderer.h"
-#include "engine/desktop/PngWriter.h"
-#include "engine/desktop/SdlGLView.h"
-#include "engine/desktop/SdlMixerAudioBackend.h"
-#include "engine/files/FileUtils.h"
-#include "engine/jni/JniHelper.h"
-#include "engine/scene/Director.h"
-#include "engine/settings/SettingsStore.h"
-#include "packages/levels/Clock.h"
+#include "desktop/HostOptions.h"
+#include "desktop/JavaStart.h"
+#include "desktop/ScriptPlayer.h"
+#include "desktop/TouchScript.h"
+#include "platform/engine/app/GLView.h"
+#include "platform/engine/audio/AudioEngine.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/desktop/FrameLoop.h"
+#include "platform/engine/desktop/GlesRenderer.h"
+#include "platform/engine/desktop/PngWriter.h"
+#include "platform/engine/desktop/SdlGLView.h"
+#include "platform/engine/desktop/SdlMixerAudioBackend.h"
+#include "platform/engine/files/FileUtils.h"
+#include "platform/engine/jni/JniHelper.h"
+#include "platform/engine/scene/Director.h"
+#include "platform/engine/settings/SettingsStore.h"
+#include "platform/packages/levels/Clock.h"
 
 #ifndef ZOLK_JAR_PATH
 #define ZOLK_JAR_PATH ""

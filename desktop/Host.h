@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/app/StartGlue.h"
+#include "platform/engine/app/StartGlue.h"
 
 namespace zolk {
 

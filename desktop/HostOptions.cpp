@@ -1,4 +1,4 @@
-#include "HostOptions.h"
+#include "desktop/HostOptions.h"
 
 #include <charconv>
 #include <cstring>

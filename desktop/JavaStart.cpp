@@ -1,7 +1,7 @@
-#include "JavaStart.h"
+#include "desktop/JavaStart.h"
 
-#include "engine/base/Log.h"
-#include "engine/jni/JniHelper.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/jni/JniHelper.h"
 
 namespace zolk {
 

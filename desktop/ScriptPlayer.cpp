@@ -1,9 +1,9 @@
-#include "ScriptPlayer.h"
+#include "desktop/ScriptPlayer.h"
 
 #include <SDL.h>
 
-#include "engine/desktop/FrameLoop.h"
-#include "engine/desktop/SdlGLView.h"
+#include "platform/engine/desktop/FrameLoop.h"
+#include "platform/engine/desktop/SdlGLView.h"
 
 namespace zolk {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "TouchScript.h"
+#include "desktop/TouchScript.h"
 
 namespace engine {
 class FrameLoop;

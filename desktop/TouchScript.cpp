@@ -1,4 +1,4 @@
-#include "TouchScript.h"
+#include "desktop/TouchScript.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

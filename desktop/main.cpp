@@ -1,4 +1,4 @@
-#include "Host.h"
+#include "desktop/Host.h"
 #include "jni/main.h"
 
 // The game's start hook lives in libzolk.so, with the one engine the host runs.

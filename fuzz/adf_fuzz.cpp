@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "Classes/adf.h"
-#include "engine/base/Log.h"
-#include "engine/settings/SettingsStore.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/settings/SettingsStore.h"
 
 namespace {
 

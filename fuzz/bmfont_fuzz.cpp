@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/resources/BMFont.h"
+#include "platform/engine/resources/BMFont.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/resources/PngDecoder.h"
+#include "platform/engine/resources/PngDecoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Both decoders the texture cache can use, so the one not in use stays safe to switch to.

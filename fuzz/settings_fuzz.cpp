@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/settings/SettingsFile.h"
+#include "platform/engine/settings/SettingsFile.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "engine/base/Log.h"
+#include "platform/engine/base/Log.h"
 #include "extensions/qv_localized/qv_format.h"
 #include "extensions/qv_localized/qv_localized.h"
 

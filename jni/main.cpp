@@ -8,7 +8,7 @@
 #include <ctime>
 
 #include "Classes/AppDelegate.h"
-#include "android/log.h"
+#include "platform/android/log.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "extensions/qv_helper/qv_helper.h"
 
-#include "engine/base/Log.h"
-#include "engine/jni/JniHelper.h"
-#include "engine/jni/JniStaticCall.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/jni/JniHelper.h"
+#include "platform/engine/jni/JniStaticCall.h"
 
 namespace qv {
 namespace {

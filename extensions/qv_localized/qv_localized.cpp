@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/base/Log.h"
-#include "engine/files/FileUtils.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/LabelBMFont.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/files/FileUtils.h"
+#include "platform/engine/scene/Director.h"
+#include "platform/engine/scene/LabelBMFont.h"
 #include "extensions/qv_localized/qv_format.h"
 
 namespace qv {

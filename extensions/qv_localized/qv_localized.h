@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/app/Application.h"
-#include "engine/base/Geometry.h"
+#include "platform/engine/app/Application.h"
+#include "platform/engine/base/Geometry.h"
 
 namespace engine {
 class LabelBMFont;

@@ -1,9 +1,9 @@
 #include "extensions/qv_tandrel/qv_swcore.h"
 
-#include "engine/base/Log.h"
-#include "packages/store/CoreEventDispatcher.h"
-#include "packages/store/KeyValueStorage.h"
-#include "packages/store/ServiceManager.h"
+#include "platform/engine/base/Log.h"
+#include "platform/packages/store/CoreEventDispatcher.h"
+#include "platform/packages/store/KeyValueStorage.h"
+#include "platform/packages/store/ServiceManager.h"
 
 namespace qv {
 namespace {

@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "packages/store/CoreEventHandler.h"
+#include "platform/packages/store/CoreEventHandler.h"
 
 namespace qv {
 

@@ -1,7 +1,7 @@
 #include "extensions/qv_tandrel/qv_swhighway.h"
 
-#include "engine/base/Value.h"
-#include "packages/cloudsync/Highway.h"
+#include "platform/engine/base/Value.h"
+#include "platform/packages/cloudsync/Highway.h"
 
 namespace qv {
 namespace {

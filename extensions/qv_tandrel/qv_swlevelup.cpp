@@ -3,9 +3,9 @@
 #include <limits>
 #include <string>
 
-#include "engine/base/Log.h"
+#include "platform/engine/base/Log.h"
 #include "extensions/qv_tandrel/qv_fatal.h"
-#include "packages/levels/LevelUp.h"
+#include "platform/packages/levels/LevelUp.h"
 
 namespace qv {
 namespace {

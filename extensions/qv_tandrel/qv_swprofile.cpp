@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "engine/app/MessageBox.h"
-#include "engine/base/Log.h"
-#include "packages/profile/EventDispatcher.h"
-#include "packages/profile/Profile.h"
-#include "packages/profile/Provider.h"
+#include "platform/engine/app/MessageBox.h"
+#include "platform/engine/base/Log.h"
+#include "platform/packages/profile/EventDispatcher.h"
+#include "platform/packages/profile/Profile.h"
+#include "platform/packages/profile/Provider.h"
 
 namespace qv {
 namespace {

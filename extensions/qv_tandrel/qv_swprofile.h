@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "packages/profile/EventHandler.h"
+#include "platform/packages/profile/EventHandler.h"
 
 namespace qv {
 

@@ -1,9 +1,9 @@
-#include "android/log.h"
+#include "platform/android/log.h"
 
 #include <cstdio>
 #include <string>
 
-#include "engine/base/Log.h"
+#include "platform/engine/base/Log.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "app_fixture.h"
+#include "tests/app/app_fixture.h"
 
-#include "engine/headless/RecordingAudioBackend.h"
-#include "engine/scene/LabelBMFont.h"
-#include "engine/scene/MenuItemSprite.h"
-#include "engine/scene/Sprite.h"
+#include "platform/engine/headless/RecordingAudioBackend.h"
+#include "platform/engine/scene/LabelBMFont.h"
+#include "platform/engine/scene/MenuItemSprite.h"
+#include "platform/engine/scene/Sprite.h"
 
 namespace apptest {
 

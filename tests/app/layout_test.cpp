@@ -5,12 +5,12 @@
 #include <ostream>
 
 #include "Classes/SettingsManager.h"
-#include "app_fixture.h"
-#include "engine/scene/LabelBMFont.h"
-#include "engine/scene/Menu.h"
-#include "engine/scene/MenuItemSprite.h"
-#include "engine/scene/Sprite.h"
-#include "engine/settings/SettingsStore.h"
+#include "tests/app/app_fixture.h"
+#include "platform/engine/scene/LabelBMFont.h"
+#include "platform/engine/scene/Menu.h"
+#include "platform/engine/scene/MenuItemSprite.h"
+#include "platform/engine/scene/Sprite.h"
+#include "platform/engine/settings/SettingsStore.h"
 
 namespace apptest {
 namespace {

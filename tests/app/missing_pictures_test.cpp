@@ -8,12 +8,12 @@
 #include <string>
 
 #include "Classes/TextureManager.h"
-#include "app_fixture.h"
+#include "tests/app/app_fixture.h"
 #include "tests/support/TestFiles.h"
-#include "engine/base/Log.h"
-#include "engine/files/FileUtils.h"
-#include "engine/resources/BMFont.h"
-#include "engine/scene/MenuItemSprite.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/files/FileUtils.h"
+#include "platform/engine/resources/BMFont.h"
+#include "platform/engine/scene/MenuItemSprite.h"
 
 namespace fs = std::filesystem;
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app_fixture.h"
+#include "tests/app/app_fixture.h"
 
 namespace apptest {
 namespace {

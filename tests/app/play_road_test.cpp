@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "Classes/SettingsManager.h"
-#include "app_fixture.h"
+#include "tests/app/app_fixture.h"
 #include "tests/support/TestFiles.h"
-#include "engine/headless/RecordingAudioBackend.h"
-#include "engine/base/Log.h"
-#include "engine/scene/MenuItemSprite.h"
-#include "engine/scene/Sprite.h"
-#include "engine/settings/SettingsFile.h"
-#include "engine/settings/SettingsStore.h"
+#include "platform/engine/headless/RecordingAudioBackend.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/scene/MenuItemSprite.h"
+#include "platform/engine/scene/Sprite.h"
+#include "platform/engine/settings/SettingsFile.h"
+#include "platform/engine/settings/SettingsStore.h"
 #include "extensions/qv_tandrel/qv_swlevelup.h"
 
 namespace apptest {

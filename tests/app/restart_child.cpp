@@ -1,4 +1,4 @@
-#include "restart_child.h"
+#include "tests/app/restart_child.h"
 
 #include <cstdio>
 #include <memory>
@@ -6,11 +6,11 @@
 
 #include "Classes/LevelScene.h"
 #include "Classes/SettingsManager.h"
-#include "GameHarness.h"
-#include "engine/headless/RecordingAudioBackend.h"
-#include "engine/scene/LabelBMFont.h"
-#include "engine/scene/MenuItemSprite.h"
-#include "engine/settings/SettingsStore.h"
+#include "tests/support/GameHarness.h"
+#include "platform/engine/headless/RecordingAudioBackend.h"
+#include "platform/engine/scene/LabelBMFont.h"
+#include "platform/engine/scene/MenuItemSprite.h"
+#include "platform/engine/settings/SettingsStore.h"
 
 namespace apptest {
 namespace {

@@ -2,11 +2,11 @@
 // the fade, and a run ended once however its two ends meet.
 #include <gtest/gtest.h>
 
-#include "app_fixture.h"
-#include "engine/headless/RecordingAudioBackend.h"
-#include "engine/base/Log.h"
-#include "engine/scene/MenuItemSprite.h"
-#include "engine/scene/Sprite.h"
+#include "tests/app/app_fixture.h"
+#include "platform/engine/headless/RecordingAudioBackend.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/scene/MenuItemSprite.h"
+#include "platform/engine/scene/Sprite.h"
 #include "extensions/qv_tandrel/qv_swlevelup.h"
 
 namespace apptest {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/resources/BMFont.h"
-#include "engine/resources/ParticleDescription.h"
+#include "platform/engine/resources/BMFont.h"
+#include "platform/engine/resources/ParticleDescription.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;

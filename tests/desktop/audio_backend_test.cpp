@@ -9,10 +9,10 @@
 #include <memory>
 
 #include "tests/support/TempFolder.h"
-#include "test_sounds.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/base/Log.h"
-#include "engine/desktop/SdlMixerAudioBackend.h"
+#include "tests/desktop/test_sounds.h"
+#include "platform/engine/audio/AudioEngine.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/desktop/SdlMixerAudioBackend.h"
 
 using engine::SdlMixerAudioBackend;
 

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "process_run.h"
+#include "tests/desktop/process_run.h"
 
 namespace zolktest {
 

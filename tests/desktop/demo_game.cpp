@@ -5,16 +5,16 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Host.h"
-#include "engine/app/Application.h"
-#include "engine/app/GLView.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/resources/Texture2D.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/EventDispatcher.h"
-#include "engine/scene/EventListener.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
+#include "desktop/Host.h"
+#include "platform/engine/app/Application.h"
+#include "platform/engine/app/GLView.h"
+#include "platform/engine/audio/AudioEngine.h"
+#include "platform/engine/resources/Texture2D.h"
+#include "platform/engine/scene/Director.h"
+#include "platform/engine/scene/EventDispatcher.h"
+#include "platform/engine/scene/EventListener.h"
+#include "platform/engine/scene/Scene.h"
+#include "platform/engine/scene/Sprite.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "picture_checks.h"
-#include "process_run.h"
+#include "tests/desktop/picture_checks.h"
+#include "tests/desktop/process_run.h"
 
 using namespace zolktest;
 

@@ -8,8 +8,8 @@
 #include <map>
 #include <regex>
 
-#include "picture_checks.h"
-#include "process_run.h"
+#include "tests/desktop/picture_checks.h"
+#include "tests/desktop/process_run.h"
 
 using namespace zolktest;
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Ref.h"
-#include "engine/desktop/GlesRenderer.h"
-#include "engine/desktop/SdlGLView.h"
+#include "platform/engine/base/Ref.h"
+#include "platform/engine/desktop/GlesRenderer.h"
+#include "platform/engine/desktop/SdlGLView.h"
 
 namespace zolktest {
 

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <functional>
 
-#include "gl_fixture.h"
-#include "engine/base/Log.h"
+#include "tests/desktop/gl_fixture.h"
+#include "platform/engine/base/Log.h"
 #include "tests/support/TempFolder.h"
-#include "engine/desktop/PngWriter.h"
-#include "engine/resources/Texture2D.h"
-#include "engine/resources/TextureCache.h"
+#include "platform/engine/desktop/PngWriter.h"
+#include "platform/engine/resources/Texture2D.h"
+#include "platform/engine/resources/TextureCache.h"
 
 using engine::AffineTransform;
 using engine::BlendFunc;

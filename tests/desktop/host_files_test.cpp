@@ -11,10 +11,10 @@
 #include <iterator>
 #include <map>
 
-#include "background_program.h"
-#include "DataFolderLock.h"
-#include "gl_fixture.h"
-#include "process_run.h"
+#include "tests/desktop/background_program.h"
+#include "desktop/DataFolderLock.h"
+#include "tests/desktop/gl_fixture.h"
+#include "tests/desktop/process_run.h"
 
 namespace fs = std::filesystem;
 

@@ -6,10 +6,10 @@
 #include <sstream>
 
 #include "desktop/DataFolder.h"
-#include "gl_fixture.h"
-#include "HostOptions.h"
-#include "process_run.h"
-#include "TouchScript.h"
+#include "tests/desktop/gl_fixture.h"
+#include "desktop/HostOptions.h"
+#include "tests/desktop/process_run.h"
+#include "desktop/TouchScript.h"
 
 using zolk::HostOptions;
 using zolk::ScriptEvent;

@@ -7,14 +7,14 @@
 
 #include <vector>
 
-#include "gl_fixture.h"
-#include "engine/desktop/FrameLoop.h"
-#include "engine/scene/ActionInstant.h"
-#include "engine/scene/ActionInterval.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/EventDispatcher.h"
-#include "engine/scene/EventListener.h"
-#include "engine/scene/Scene.h"
+#include "tests/desktop/gl_fixture.h"
+#include "platform/engine/desktop/FrameLoop.h"
+#include "platform/engine/scene/ActionInstant.h"
+#include "platform/engine/scene/ActionInterval.h"
+#include "platform/engine/scene/Director.h"
+#include "platform/engine/scene/EventDispatcher.h"
+#include "platform/engine/scene/EventListener.h"
+#include "platform/engine/scene/Scene.h"
 
 using engine::Director;
 using engine::FrameLoop;

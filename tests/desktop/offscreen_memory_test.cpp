@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Ref.h"
-#include "engine/desktop/GlesRenderer.h"
-#include "engine/desktop/SdlGLView.h"
-#include "engine/resources/Texture2D.h"
+#include "platform/engine/base/Ref.h"
+#include "platform/engine/desktop/GlesRenderer.h"
+#include "platform/engine/desktop/SdlGLView.h"
+#include "platform/engine/resources/Texture2D.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "process_run.h"
+#include "tests/desktop/process_run.h"
 
 namespace zolktest {
 

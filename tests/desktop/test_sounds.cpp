@@ -1,4 +1,4 @@
-#include "test_sounds.h"
+#include "tests/desktop/test_sounds.h"
 
 #include <vorbis/vorbisenc.h>
 

@@ -6,17 +6,17 @@
 
 #include <vector>
 
-#include "gl_fixture.h"
+#include "tests/desktop/gl_fixture.h"
 #include "tests/support/TempFolder.h"
-#include "engine/app/Application.h"
-#include "engine/desktop/FrameLoop.h"
-#include "engine/desktop/PngWriter.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/EventDispatcher.h"
-#include "engine/scene/EventListener.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/Sprite.h"
-#include "engine/resources/TextureCache.h"
+#include "platform/engine/app/Application.h"
+#include "platform/engine/desktop/FrameLoop.h"
+#include "platform/engine/desktop/PngWriter.h"
+#include "platform/engine/scene/Director.h"
+#include "platform/engine/scene/EventDispatcher.h"
+#include "platform/engine/scene/EventListener.h"
+#include "platform/engine/scene/Scene.h"
+#include "platform/engine/scene/Sprite.h"
+#include "platform/engine/resources/TextureCache.h"
 
 using engine::Director;
 using engine::FrameLoop;

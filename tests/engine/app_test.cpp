@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/Application.h"
-#include "engine/app/GLView.h"
-#include "engine/headless/HeadlessGLView.h"
-#include "engine/app/MessageBox.h"
-#include "engine/app/StartGlue.h"
-#include "engine/base/Log.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/Scene.h"
+#include "platform/engine/app/Application.h"
+#include "platform/engine/app/GLView.h"
+#include "platform/engine/headless/HeadlessGLView.h"
+#include "platform/engine/app/MessageBox.h"
+#include "platform/engine/app/StartGlue.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/scene/Director.h"
+#include "platform/engine/scene/Scene.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
-#include "engine/audio/AudioEngine.h"
-#include "engine/headless/RecordingAudioBackend.h"
-#include "engine/base/Log.h"
-#include "engine/files/FileUtils.h"
+#include "platform/engine/audio/AudioEngine.h"
+#include "platform/engine/headless/RecordingAudioBackend.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/files/FileUtils.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;

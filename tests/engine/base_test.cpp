@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/base/Log.h"
-#include "engine/base/Ref.h"
-#include "engine/base/Value.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/base/Ref.h"
+#include "platform/engine/base/Value.h"
 
 namespace {
 

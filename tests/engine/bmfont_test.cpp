@@ -1,13 +1,13 @@
 // Bitmap fonts as font tools write them, the ones no tool should, and labels laid out with them.
-#include "engine/resources/BMFont.h"
+#include "platform/engine/resources/BMFont.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "engine/base/Log.h"
-#include "engine/scene/LabelBMFont.h"
-#include "scene_fixture.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/scene/LabelBMFont.h"
+#include "tests/engine/scene_fixture.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/files/FileUtils.h"
+#include "platform/engine/files/FileUtils.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/base/Log.h"
-#include "engine/resources/BMFont.h"
-#include "engine/resources/ParticleDescription.h"
-#include "scene_fixture.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/resources/BMFont.h"
+#include "platform/engine/resources/ParticleDescription.h"
+#include "tests/engine/scene_fixture.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/base/Log.h"
-#include "engine/resources/ParticleDescription.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/resources/ParticleDescription.h"
 
 namespace {
 

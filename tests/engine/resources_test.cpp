@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
-#include "engine/files/FileUtils.h"
-#include "engine/resources/BMFont.h"
-#include "engine/resources/ParticleDescription.h"
-#include "engine/resources/PngDecoder.h"
-#include "engine/resources/TextureCache.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/files/FileUtils.h"
+#include "platform/engine/resources/BMFont.h"
+#include "platform/engine/resources/ParticleDescription.h"
+#include "platform/engine/resources/PngDecoder.h"
+#include "platform/engine/resources/TextureCache.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;

@@ -3,12 +3,12 @@
 #include <functional>
 #include <vector>
 
-#include "engine/scene/ActionEase.h"
-#include "engine/scene/ActionInstant.h"
-#include "engine/scene/ActionInterval.h"
-#include "engine/scene/Animation.h"
-#include "engine/scene/Sprite.h"
-#include "scene_fixture.h"
+#include "platform/engine/scene/ActionEase.h"
+#include "platform/engine/scene/ActionInstant.h"
+#include "platform/engine/scene/ActionInterval.h"
+#include "platform/engine/scene/Animation.h"
+#include "platform/engine/scene/Sprite.h"
+#include "tests/engine/scene_fixture.h"
 
 namespace {
 

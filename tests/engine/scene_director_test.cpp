@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "engine/headless/HeadlessGLView.h"
-#include "engine/scene/ActionInterval.h"
-#include "engine/scene/Layer.h"
-#include "engine/scene/Sprite.h"
-#include "engine/scene/TransitionFade.h"
-#include "scene_fixture.h"
+#include "platform/engine/headless/HeadlessGLView.h"
+#include "platform/engine/scene/ActionInterval.h"
+#include "platform/engine/scene/Layer.h"
+#include "platform/engine/scene/Sprite.h"
+#include "platform/engine/scene/TransitionFade.h"
+#include "tests/engine/scene_fixture.h"
 
 namespace {
 

@@ -2,15 +2,15 @@
 
 #include <cmath>
 
-#include "engine/resources/ParticleDescription.h"
-#include "engine/scene/Animation.h"
-#include "engine/scene/ClippingNode.h"
-#include "engine/scene/CustomDrawNode.h"
-#include "engine/scene/LabelBMFont.h"
-#include "engine/scene/Menu.h"
-#include "engine/scene/ParticleSystem.h"
-#include "engine/scene/Sprite.h"
-#include "scene_fixture.h"
+#include "platform/engine/resources/ParticleDescription.h"
+#include "platform/engine/scene/Animation.h"
+#include "platform/engine/scene/ClippingNode.h"
+#include "platform/engine/scene/CustomDrawNode.h"
+#include "platform/engine/scene/LabelBMFont.h"
+#include "platform/engine/scene/Menu.h"
+#include "platform/engine/scene/ParticleSystem.h"
+#include "platform/engine/scene/Sprite.h"
+#include "tests/engine/scene_fixture.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/EventDispatcher.h"
-#include "engine/scene/EventListener.h"
-#include "engine/scene/Layer.h"
-#include "engine/scene/Menu.h"
-#include "engine/scene/MenuItemSprite.h"
-#include "engine/scene/Sprite.h"
-#include "engine/scene/TransitionFade.h"
-#include "scene_fixture.h"
+#include "platform/engine/scene/EventDispatcher.h"
+#include "platform/engine/scene/EventListener.h"
+#include "platform/engine/scene/Layer.h"
+#include "platform/engine/scene/Menu.h"
+#include "platform/engine/scene/MenuItemSprite.h"
+#include "platform/engine/scene/Sprite.h"
+#include "platform/engine/scene/TransitionFade.h"
+#include "tests/engine/scene_fixture.h"
 
 namespace {
 

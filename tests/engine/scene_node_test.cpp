@@ -2,20 +2,20 @@
 
 #include <vector>
 
-#include "engine/scene/ActionEase.h"
-#include "engine/scene/ActionInstant.h"
-#include "engine/scene/ActionInterval.h"
-#include "engine/scene/ActionManager.h"
-#include "engine/scene/Animation.h"
-#include "engine/scene/CustomDrawNode.h"
-#include "engine/scene/EventDispatcher.h"
-#include "engine/scene/EventListener.h"
-#include "engine/scene/Layer.h"
-#include "engine/scene/MenuItemSprite.h"
-#include "engine/scene/Node.h"
-#include "engine/scene/Sprite.h"
-#include "engine/scene/TransitionFade.h"
-#include "scene_fixture.h"
+#include "platform/engine/scene/ActionEase.h"
+#include "platform/engine/scene/ActionInstant.h"
+#include "platform/engine/scene/ActionInterval.h"
+#include "platform/engine/scene/ActionManager.h"
+#include "platform/engine/scene/Animation.h"
+#include "platform/engine/scene/CustomDrawNode.h"
+#include "platform/engine/scene/EventDispatcher.h"
+#include "platform/engine/scene/EventListener.h"
+#include "platform/engine/scene/Layer.h"
+#include "platform/engine/scene/MenuItemSprite.h"
+#include "platform/engine/scene/Node.h"
+#include "platform/engine/scene/Sprite.h"
+#include "platform/engine/scene/TransitionFade.h"
+#include "tests/engine/scene_fixture.h"
 
 namespace {
 

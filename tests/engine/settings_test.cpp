@@ -15,9 +15,9 @@
 #include <map>
 #include <string>
 
-#include "engine/base/Log.h"
-#include "engine/settings/SettingsFile.h"
-#include "engine/settings/SettingsStore.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/settings/SettingsFile.h"
+#include "platform/engine/settings/SettingsStore.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;

@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "Classes/GameConfig.h"
-#include "game_fixture.h"
+#include "tests/game/game_fixture.h"
 #include "tests/support/TestFiles.h"
-#include "engine/base/Log.h"
+#include "platform/engine/base/Log.h"
 
 namespace {
 

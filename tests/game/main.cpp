@@ -1,7 +1,7 @@
 // The game's test program: one JVM with the app's jar for the whole program, made before any test.
 #include <gtest/gtest.h>
 
-#include "game_fixture.h"
+#include "tests/game/game_fixture.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <memory>
 
 #include "Classes/TextureManager.h"
-#include "game_fixture.h"
+#include "tests/game/game_fixture.h"
 #include "tests/support/TestFiles.h"
-#include "engine/base/Log.h"
-#include "engine/base/Ref.h"
-#include "engine/files/FileUtils.h"
-#include "engine/resources/TextureCache.h"
-#include "engine/scene/ParticleSystem.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/base/Ref.h"
+#include "platform/engine/files/FileUtils.h"
+#include "platform/engine/resources/TextureCache.h"
+#include "platform/engine/scene/ParticleSystem.h"
 
 namespace {
 

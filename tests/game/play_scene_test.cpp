@@ -4,10 +4,10 @@
 
 #include <functional>
 
-#include "engine/headless/HeadlessGLView.h"
+#include "platform/engine/headless/HeadlessGLView.h"
 #include "Classes/LevelScene.h"
-#include "engine/scene/MenuItemSprite.h"
-#include "playfield_fixture.h"
+#include "platform/engine/scene/MenuItemSprite.h"
+#include "tests/game/playfield_fixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/resources/TextureCache.h"
+#include "platform/engine/resources/TextureCache.h"
 #include "tests/game/playfield_fixture.h"
 
 namespace playfield_test {

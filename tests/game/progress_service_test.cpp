@@ -8,13 +8,13 @@
 
 #include "Classes/SettingsManager.h"
 #include "Classes/adf.h"
-#include "game_fixture.h"
+#include "tests/game/game_fixture.h"
 #include "tests/support/TestFiles.h"
-#include "engine/settings/SettingsFile.h"
-#include "engine/settings/SettingsStore.h"
+#include "platform/engine/settings/SettingsFile.h"
+#include "platform/engine/settings/SettingsStore.h"
 #include "extensions/qv_tandrel/qv_swlevelup.h"
-#include "packages/levels/Clock.h"
-#include "packages/levels/LevelUp.h"
+#include "platform/packages/levels/Clock.h"
+#include "platform/packages/levels/LevelUp.h"
 
 namespace {
 

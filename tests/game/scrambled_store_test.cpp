@@ -9,9 +9,9 @@
 #include <string>
 
 #include "Classes/adf.h"
-#include "game_fixture.h"
-#include "engine/base/Log.h"
-#include "engine/settings/SettingsStore.h"
+#include "tests/game/game_fixture.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/settings/SettingsStore.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Classes/ViewSettings.h"
-#include "game_fixture.h"
+#include "tests/game/game_fixture.h"
 
 namespace {
 

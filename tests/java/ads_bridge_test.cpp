@@ -5,8 +5,8 @@
 #include <mutex>
 #include <thread>
 
-#include "JavaSide.h"
-#include "java_fixture.h"
+#include "platform/java/host/JavaSide.h"
+#include "tests/java/java_fixture.h"
 #include "extensions/qv_ads/android_lib/jni/Java_com_quorbvex_qvads_Ads.h"
 
 namespace {

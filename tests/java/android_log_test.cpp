@@ -1,8 +1,8 @@
 // The Android log the start hook writes to: one engine log line per call, "<P>/<tag>: <text>".
 #include <gtest/gtest.h>
 
-#include "android/log.h"
-#include "engine/base/Log.h"
+#include "platform/android/log.h"
+#include "platform/engine/base/Log.h"
 
 TEST(AndroidLogTest, EachPriorityWritesItsLetterTagAndText) {
     struct Case {

@@ -4,8 +4,8 @@
 #include <memory>
 #include <thread>
 
-#include "JavaSide.h"
-#include "java_fixture.h"
+#include "platform/java/host/JavaSide.h"
+#include "tests/java/java_fixture.h"
 #include "extensions/qv_helper/qv_helper.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "java_fixture.h"
+#include "tests/java/java_fixture.h"
 
-#include "JavaSide.h"
+#include "platform/java/host/JavaSide.h"
 
 #include <cstdarg>
 
-#include "engine/base/Log.h"
-#include "engine/jni/JniHelper.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/jni/JniHelper.h"
 #include "extensions/qv_ads/android_lib/jni/Java_com_quorbvex_qvads_Ads.h"
 #include "extensions/qv_helper/qv_helper.h"
 

@@ -1,3 +1,3 @@
-#include "java_fixture.h"
+#include "tests/java/java_fixture.h"
 
 int main(int argc, char** argv) { return javatest::runTests(argc, argv, ZOLK_TEST_CLASS_PATH, false); }

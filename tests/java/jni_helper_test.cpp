@@ -3,9 +3,9 @@
 
 #include <thread>
 
-#include "java_fixture.h"
-#include "engine/base/Log.h"
-#include "engine/jni/JniHelper.h"
+#include "tests/java/java_fixture.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/jni/JniHelper.h"
 
 using engine::JniHelper;
 using engine::JniMethodInfo;

@@ -4,10 +4,10 @@
 
 #include <errno.h>
 
-#include "java_fixture.h"
+#include "tests/java/java_fixture.h"
 #include "Classes/JniCalls.h"
 #include "Classes/NativeUtils.h"
-#include "engine/base/Log.h"
+#include "platform/engine/base/Log.h"
 #include "extensions/qv_ads/android_lib/jni/Java_com_quorbvex_qvads_Ads.h"
 #include "extensions/qv_helper/qv_helper.h"
 

@@ -1,11 +1,11 @@
 // Texts cross into Java intact: standard UTF-8 is turned into JNI's modified UTF-8 and back.
 #include <gtest/gtest.h>
 
-#include "java_fixture.h"
+#include "tests/java/java_fixture.h"
 #include "Classes/JniCalls.h"
 #include "Classes/NativeUtils.h"
-#include "engine/jni/JniHelper.h"
-#include "engine/jni/ModifiedUtf8.h"
+#include "platform/engine/jni/JniHelper.h"
+#include "platform/engine/jni/ModifiedUtf8.h"
 
 namespace {
 

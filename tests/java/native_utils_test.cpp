@@ -4,7 +4,7 @@
 #include <climits>
 #include <functional>
 
-#include "java_fixture.h"
+#include "tests/java/java_fixture.h"
 #include "Classes/JniCalls.h"
 #include "Classes/NativeUtils.h"
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "java_fixture.h"
+#include "tests/java/java_fixture.h"
 #include "extensions/qv_ads/android_lib/jni/Java_com_quorbvex_qvads_Ads.h"
 #include "extensions/qv_helper/qv_helper.h"
 

@@ -1,4 +1,4 @@
-#include "java_fixture.h"
+#include "tests/java/java_fixture.h"
 
 // A 16 MB heap, so a long enough text cannot become a Java string.
 int main(int argc, char** argv) {

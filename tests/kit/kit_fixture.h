@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
-#include "engine/base/Ref.h"
-#include "engine/settings/SettingsStore.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/base/Ref.h"
+#include "platform/engine/settings/SettingsStore.h"
 #include "tests/support/TempFolder.h"
 
 namespace kittest {

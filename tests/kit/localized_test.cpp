@@ -8,16 +8,16 @@
 
 #include <cstdio>
 
-#include "engine/app/Application.h"
-#include "engine/app/GLView.h"
-#include "engine/headless/HeadlessGLView.h"
-#include "engine/files/FileUtils.h"
-#include "engine/resources/BMFont.h"
-#include "engine/resources/TextureCache.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/LabelBMFont.h"
+#include "platform/engine/app/Application.h"
+#include "platform/engine/app/GLView.h"
+#include "platform/engine/headless/HeadlessGLView.h"
+#include "platform/engine/files/FileUtils.h"
+#include "platform/engine/resources/BMFont.h"
+#include "platform/engine/resources/TextureCache.h"
+#include "platform/engine/scene/Director.h"
+#include "platform/engine/scene/LabelBMFont.h"
 #include "extensions/qv_localized/qv_localized.h"
-#include "kit_fixture.h"
+#include "tests/kit/kit_fixture.h"
 #include "tests/support/TestFiles.h"
 
 namespace {

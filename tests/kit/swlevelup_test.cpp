@@ -7,9 +7,9 @@
 #include <functional>
 
 #include "extensions/qv_tandrel/qv_swlevelup.h"
-#include "kit_fixture.h"
-#include "packages/levels/Clock.h"
-#include "packages/levels/LevelUp.h"
+#include "tests/kit/kit_fixture.h"
+#include "platform/packages/levels/Clock.h"
+#include "platform/packages/levels/LevelUp.h"
 
 namespace {
 

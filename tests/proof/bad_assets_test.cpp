@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "Classes/MenuScene.h"
-#include "GameHarness.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/base/Log.h"
-#include "engine/desktop/SdlMixerAudioBackend.h"
-#include "engine/files/FileUtils.h"
-#include "engine/resources/BMFont.h"
-#include "engine/scene/MenuItemSprite.h"
-#include "proof_game.h"
+#include "tests/support/GameHarness.h"
+#include "platform/engine/audio/AudioEngine.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/desktop/SdlMixerAudioBackend.h"
+#include "platform/engine/files/FileUtils.h"
+#include "platform/engine/resources/BMFont.h"
+#include "platform/engine/scene/MenuItemSprite.h"
+#include "tests/proof/proof_game.h"
 
 namespace fs = std::filesystem;
 

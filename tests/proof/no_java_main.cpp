@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "JavaSide.h"
+#include "platform/java/host/JavaSide.h"
 
 namespace {
 

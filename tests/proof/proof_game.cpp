@@ -1,4 +1,4 @@
-#include "proof_game.h"
+#include "tests/proof/proof_game.h"
 
 #include <unistd.h>
 
@@ -13,11 +13,11 @@
 #include <fstream>
 
 #include "Classes/TextureManager.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/base/Log.h"
-#include "engine/scene/LabelBMFont.h"
-#include "engine/scene/MenuItemSprite.h"
-#include "engine/scene/Sprite.h"
+#include "platform/engine/audio/AudioEngine.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/scene/LabelBMFont.h"
+#include "platform/engine/scene/MenuItemSprite.h"
+#include "platform/engine/scene/Sprite.h"
 
 namespace fs = std::filesystem;
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "GameHarness.h"
-#include "engine/audio/AudioBackend.h"
-#include "engine/base/Geometry.h"
+#include "tests/support/GameHarness.h"
+#include "platform/engine/audio/AudioBackend.h"
+#include "platform/engine/base/Geometry.h"
 
 namespace engine {
 class MenuItemSprite;

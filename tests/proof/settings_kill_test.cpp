@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Log.h"
-#include "engine/settings/SettingsStore.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/settings/SettingsStore.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;

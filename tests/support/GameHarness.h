@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Classes/TextureManager.h"
-#include "engine/base/Geometry.h"
+#include "platform/engine/base/Geometry.h"
 #include "tests/support/TempFolder.h"
 
 

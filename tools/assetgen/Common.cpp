@@ -1,4 +1,4 @@
-#include "Common.h"
+#include "tools/assetgen/Common.h"
 
 #include <png.h>
 

@@ -1,4 +1,4 @@
-#include "Draw.h"
+#include "tools/assetgen/Draw.h"
 
 #include <cairo-ft.h>
 #include <ft2build.h>

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "Common.h"
+#include "tools/assetgen/Common.h"
 
 namespace assetgen {
 

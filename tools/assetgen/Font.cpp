@@ -9,7 +9,7 @@
 #include <sstream>
 #include <vector>
 
-#include "Common.h"
+#include "tools/assetgen/Common.h"
 
 namespace assetgen {
 

@@ -2,7 +2,7 @@
 #include <utility>
 #include <vector>
 
-#include "Common.h"
+#include "tools/assetgen/Common.h"
 
 namespace assetgen {
 

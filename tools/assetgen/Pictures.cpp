@@ -3,8 +3,8 @@
 #include <functional>
 #include <tuple>
 
-#include "Common.h"
-#include "Draw.h"
+#include "tools/assetgen/Common.h"
+#include "tools/assetgen/Draw.h"
 
 namespace assetgen {
 

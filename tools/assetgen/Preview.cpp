@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "Common.h"
-#include "Draw.h"
+#include "tools/assetgen/Common.h"
+#include "tools/assetgen/Draw.h"
 
 namespace assetgen {
 

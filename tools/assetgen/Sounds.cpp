@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Common.h"
+#include "tools/assetgen/Common.h"
 
 namespace assetgen {
 

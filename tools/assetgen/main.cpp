@@ -6,7 +6,7 @@
 #include <future>
 #include <string>
 
-#include "Common.h"
+#include "tools/assetgen/Common.h"
 
 int main(int argc, char** argv) {
     std::filesystem::path out, sheet;

@@ -1,10 +1,10 @@
-#include "engine/app/Application.h"
+#include "platform/engine/app/Application.h"
 
 #include <cctype>
 #include <cstdlib>
 
-#include "engine/base/Log.h"
-#include "engine/scene/Director.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/scene/Director.h"
 
 namespace engine {
 

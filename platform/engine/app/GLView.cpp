@@ -1,13 +1,13 @@
-#include "engine/app/GLView.h"
+#include "platform/engine/app/GLView.h"
 
 #include <algorithm>
 #include <set>
 
-#include "engine/base/Log.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/EventDispatcher.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/Touch.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/scene/Director.h"
+#include "platform/engine/scene/EventDispatcher.h"
+#include "platform/engine/scene/Scene.h"
+#include "platform/engine/scene/Touch.h"
 
 namespace engine {
 

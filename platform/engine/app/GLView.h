@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Geometry.h"
-#include "engine/scene/View.h"
+#include "platform/engine/base/Geometry.h"
+#include "platform/engine/scene/View.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "engine/app/MessageBox.h"
+#include "platform/engine/app/MessageBox.h"
 
-#include "engine/base/Log.h"
+#include "platform/engine/base/Log.h"
 
 namespace engine {
 

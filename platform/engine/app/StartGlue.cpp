@@ -1,12 +1,12 @@
-#include "engine/app/StartGlue.h"
+#include "platform/engine/app/StartGlue.h"
 
 #include <cmath>
 
-#include "engine/app/Application.h"
-#include "engine/app/GLView.h"
-#include "engine/base/Log.h"
-#include "engine/jni/JniHelper.h"
-#include "engine/scene/Director.h"
+#include "platform/engine/app/Application.h"
+#include "platform/engine/app/GLView.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/jni/JniHelper.h"
+#include "platform/engine/scene/Director.h"
 
 namespace engine {
 

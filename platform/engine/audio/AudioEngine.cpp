@@ -1,10 +1,10 @@
-#include "engine/audio/AudioEngine.h"
+#include "platform/engine/audio/AudioEngine.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/base/Log.h"
-#include "engine/files/FileUtils.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/files/FileUtils.h"
 
 namespace engine {
 

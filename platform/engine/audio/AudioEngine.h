@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioBackend.h"
-#include "engine/base/FailedFiles.h"
+#include "platform/engine/audio/AudioBackend.h"
+#include "platform/engine/base/FailedFiles.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/base/Log.h"
+#include "platform/engine/base/Log.h"
 
 #include <algorithm>
 #include <cstdarg>

@@ -1,8 +1,8 @@
-#include "engine/base/Ref.h"
+#include "platform/engine/base/Ref.h"
 
 #include <algorithm>
 
-#include "engine/base/Log.h"
+#include "platform/engine/base/Log.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/base/Value.h"
+#include "platform/engine/base/Value.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Ref.h"
+#include "platform/engine/base/Ref.h"
 
 namespace engine {
 

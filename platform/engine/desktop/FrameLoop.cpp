@@ -1,12 +1,12 @@
-#include "engine/desktop/FrameLoop.h"
+#include "platform/engine/desktop/FrameLoop.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 
-#include "engine/app/StartGlue.h"
-#include "engine/desktop/SdlGLView.h"
-#include "engine/scene/Director.h"
+#include "platform/engine/app/StartGlue.h"
+#include "platform/engine/desktop/SdlGLView.h"
+#include "platform/engine/scene/Director.h"
 
 namespace engine {
 

@@ -1,13 +1,13 @@
-#include "engine/desktop/GlesRenderer.h"
+#include "platform/engine/desktop/GlesRenderer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
 
-#include "engine/base/Log.h"
-#include "engine/resources/Texture2D.h"
-#include "engine/resources/TextureCache.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/resources/Texture2D.h"
+#include "platform/engine/resources/TextureCache.h"
 
 namespace engine {
 

@@ -6,8 +6,8 @@
 #include <set>
 #include <vector>
 
-#include "engine/desktop/GlesApi.h"
-#include "engine/scene/Renderer.h"
+#include "platform/engine/desktop/GlesApi.h"
+#include "platform/engine/scene/Renderer.h"
 
 namespace engine {
 

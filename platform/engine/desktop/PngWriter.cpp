@@ -1,10 +1,10 @@
-#include "engine/desktop/PngWriter.h"
+#include "platform/engine/desktop/PngWriter.h"
 
 #include <png.h>
 
 #include <cstring>
 
-#include "engine/settings/ReplaceFile.h"
+#include "platform/engine/settings/ReplaceFile.h"
 
 namespace engine {
 

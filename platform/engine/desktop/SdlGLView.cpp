@@ -1,11 +1,11 @@
-#include "engine/desktop/SdlGLView.h"
+#include "platform/engine/desktop/SdlGLView.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 
-#include "engine/base/Log.h"
-#include "engine/desktop/GlesRenderer.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/desktop/GlesRenderer.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/app/GLView.h"
-#include "engine/desktop/GlesApi.h"
+#include "platform/engine/app/GLView.h"
+#include "platform/engine/desktop/GlesApi.h"
 
 union SDL_Event;
 struct SDL_Window;

@@ -1,4 +1,4 @@
-#include "engine/desktop/SdlMixerAudioBackend.h"
+#include "platform/engine/desktop/SdlMixerAudioBackend.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "engine/base/Log.h"
+#include "platform/engine/base/Log.h"
 
 namespace engine {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioBackend.h"
-#include "engine/base/FailedFiles.h"
+#include "platform/engine/audio/AudioBackend.h"
+#include "platform/engine/base/FailedFiles.h"
 
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;

@@ -1,4 +1,4 @@
-#include "engine/files/FileUtils.h"
+#include "platform/engine/files/FileUtils.h"
 
 #include <sys/stat.h>
 

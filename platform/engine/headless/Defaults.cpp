@@ -1,8 +1,8 @@
 // The headless set is the engine's default: views without a window and sound that is only recorded.
 // A host with real backends (desktop/) sets its own through GLViewImpl::setFactory and
 // AudioEngine::setBackend.
-#include "engine/headless/HeadlessGLView.h"
-#include "engine/headless/RecordingAudioBackend.h"
+#include "platform/engine/headless/HeadlessGLView.h"
+#include "platform/engine/headless/RecordingAudioBackend.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/headless/HeadlessGLView.h"
+#include "platform/engine/headless/HeadlessGLView.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/app/GLView.h"
+#include "platform/engine/app/GLView.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
-#include "engine/headless/RecordingAudioBackend.h"
+#include "platform/engine/headless/RecordingAudioBackend.h"
 
 #include <cstdio>
 #include <memory>
 
-#include "engine/audio/AudioEngine.h"
+#include "platform/engine/audio/AudioEngine.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioBackend.h"
+#include "platform/engine/audio/AudioBackend.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/headless/RecordingRenderer.h"
+#include "platform/engine/headless/RecordingRenderer.h"
 
 namespace engine {
 

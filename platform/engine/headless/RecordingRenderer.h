@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Renderer.h"
+#include "platform/engine/scene/Renderer.h"
 
 namespace engine {
 

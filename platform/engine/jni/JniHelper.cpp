@@ -1,10 +1,10 @@
-#include "engine/jni/JniHelper.h"
+#include "platform/engine/jni/JniHelper.h"
 
 #include <atomic>
 #include <mutex>
 
-#include "engine/base/Log.h"
-#include "engine/jni/ModifiedUtf8.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/jni/ModifiedUtf8.h"
 
 namespace engine {
 namespace {

@@ -1,6 +1,6 @@
-#include "engine/jni/JniStaticCall.h"
+#include "platform/engine/jni/JniStaticCall.h"
 
-#include "engine/base/Log.h"
+#include "platform/engine/base/Log.h"
 
 namespace engine {
 

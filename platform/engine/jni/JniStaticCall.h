@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/jni/JniHelper.h"
+#include "platform/engine/jni/JniHelper.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/jni/ModifiedUtf8.h"
+#include "platform/engine/jni/ModifiedUtf8.h"
 
 #include <cstdint>
 

@@ -1,12 +1,12 @@
-#include "engine/resources/BMFont.h"
+#include "platform/engine/resources/BMFont.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 
-#include "engine/base/Log.h"
-#include "engine/files/FileUtils.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/files/FileUtils.h"
 
 namespace engine {
 

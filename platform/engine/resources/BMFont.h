@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/base/Geometry.h"
-#include "engine/base/FailedFiles.h"
+#include "platform/engine/base/Geometry.h"
+#include "platform/engine/base/FailedFiles.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/resources/ParticleDescription.h"
+#include "platform/engine/resources/ParticleDescription.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,9 +8,9 @@
 #include <pugixml.hpp>
 #include <vector>
 
-#include "engine/base/Log.h"
-#include "engine/files/FileUtils.h"
-#include "engine/base/FailedFiles.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/files/FileUtils.h"
+#include "platform/engine/base/FailedFiles.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/resources/PngDecoder.h"
+#include "platform/engine/resources/PngDecoder.h"
 
 #include <png.h>
 #include <spng.h>
@@ -6,7 +6,7 @@
 #include <csetjmp>
 #include <cstring>
 
-#include "engine/base/Log.h"
+#include "platform/engine/base/Log.h"
 
 namespace engine {
 

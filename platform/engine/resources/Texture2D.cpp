@@ -1,4 +1,4 @@
-#include "engine/resources/Texture2D.h"
+#include "platform/engine/resources/Texture2D.h"
 
 #include <new>
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Geometry.h"
-#include "engine/base/Ref.h"
+#include "platform/engine/base/Geometry.h"
+#include "platform/engine/base/Ref.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/resources/TextureCache.h"
+#include "platform/engine/resources/TextureCache.h"
 
 #include <sched.h>
 
@@ -8,9 +8,9 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/base/Log.h"
-#include "engine/files/FileUtils.h"
-#include "engine/resources/PngDecoder.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/files/FileUtils.h"
+#include "platform/engine/resources/PngDecoder.h"
 
 namespace engine {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/FailedFiles.h"
-#include "engine/resources/Texture2D.h"
+#include "platform/engine/base/FailedFiles.h"
+#include "platform/engine/resources/Texture2D.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/scene/Action.h"
+#include "platform/engine/scene/Action.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/base/Ref.h"
+#include "platform/engine/base/Ref.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "engine/scene/ActionEase.h"
+#include "platform/engine/scene/ActionEase.h"
 
 #include <cmath>
 
-#include "engine/base/Log.h"
+#include "platform/engine/base/Log.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scene/Action.h"
+#include "platform/engine/scene/Action.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "engine/scene/ActionInstant.h"
+#include "platform/engine/scene/ActionInstant.h"
 
-#include "engine/scene/Node.h"
+#include "platform/engine/scene/Node.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "engine/scene/Action.h"
+#include "platform/engine/scene/Action.h"
 
 namespace engine {
 

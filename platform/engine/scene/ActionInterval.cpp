@@ -1,10 +1,10 @@
-#include "engine/scene/ActionInterval.h"
+#include "platform/engine/scene/ActionInterval.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/base/Log.h"
-#include "engine/scene/Node.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/scene/Node.h"
 
 namespace engine {
 

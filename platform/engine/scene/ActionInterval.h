@@ -4,8 +4,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "engine/base/Geometry.h"
-#include "engine/scene/Action.h"
+#include "platform/engine/base/Geometry.h"
+#include "platform/engine/scene/Action.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
-#include "engine/scene/ActionManager.h"
+#include "platform/engine/scene/ActionManager.h"
 
 #include <algorithm>
 
-#include "engine/scene/Action.h"
-#include "engine/scene/Node.h"
+#include "platform/engine/scene/Action.h"
+#include "platform/engine/scene/Node.h"
 
 namespace engine {
 

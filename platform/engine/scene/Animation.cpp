@@ -1,12 +1,12 @@
-#include "engine/scene/Animation.h"
+#include "platform/engine/scene/Animation.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/base/Log.h"
-#include "engine/resources/Texture2D.h"
-#include "engine/resources/TextureCache.h"
-#include "engine/scene/Sprite.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/resources/Texture2D.h"
+#include "platform/engine/resources/TextureCache.h"
+#include "platform/engine/scene/Sprite.h"
 
 namespace engine {
 

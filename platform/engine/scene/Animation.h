@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Ref.h"
-#include "engine/scene/Action.h"
+#include "platform/engine/base/Ref.h"
+#include "platform/engine/scene/Action.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "engine/scene/ClippingNode.h"
+#include "platform/engine/scene/ClippingNode.h"
 
-#include "engine/scene/Renderer.h"
+#include "platform/engine/scene/Renderer.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scene/Node.h"
+#include "platform/engine/scene/Node.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
-#include "engine/scene/CustomDrawNode.h"
+#include "platform/engine/scene/CustomDrawNode.h"
 
-#include "engine/scene/Renderer.h"
+#include "platform/engine/scene/Renderer.h"
 
 namespace engine {
 

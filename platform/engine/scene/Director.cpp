@@ -1,13 +1,13 @@
-#include "engine/scene/Director.h"
+#include "platform/engine/scene/Director.h"
 
-#include "engine/base/Log.h"
-#include "engine/base/Ref.h"
-#include "engine/scene/ActionManager.h"
-#include "engine/scene/EventDispatcher.h"
-#include "engine/scene/Renderer.h"
-#include "engine/scene/Scene.h"
-#include "engine/scene/Scheduler.h"
-#include "engine/scene/View.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/base/Ref.h"
+#include "platform/engine/scene/ActionManager.h"
+#include "platform/engine/scene/EventDispatcher.h"
+#include "platform/engine/scene/Renderer.h"
+#include "platform/engine/scene/Scene.h"
+#include "platform/engine/scene/Scheduler.h"
+#include "platform/engine/scene/View.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <memory>
 
-#include "engine/base/Geometry.h"
+#include "platform/engine/base/Geometry.h"
 
 namespace engine {
 

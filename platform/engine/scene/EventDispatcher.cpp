@@ -1,11 +1,11 @@
-#include "engine/scene/EventDispatcher.h"
+#include "platform/engine/scene/EventDispatcher.h"
 
 #include <algorithm>
 #include <unordered_map>
 
-#include "engine/base/Log.h"
-#include "engine/scene/Node.h"
-#include "engine/scene/Scene.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/scene/Node.h"
+#include "platform/engine/scene/Scene.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/scene/EventListener.h"
-#include "engine/scene/Touch.h"
+#include "platform/engine/scene/EventListener.h"
+#include "platform/engine/scene/Touch.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/scene/EventListener.h"
+#include "platform/engine/scene/EventListener.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include <set>
 #include <vector>
 
-#include "engine/base/Ref.h"
-#include "engine/scene/Touch.h"
+#include "platform/engine/base/Ref.h"
+#include "platform/engine/scene/Touch.h"
 
 namespace engine {
 

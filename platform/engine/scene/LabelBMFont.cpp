@@ -1,8 +1,8 @@
-#include "engine/scene/LabelBMFont.h"
+#include "platform/engine/scene/LabelBMFont.h"
 
-#include "engine/resources/BMFont.h"
-#include "engine/resources/Texture2D.h"
-#include "engine/resources/TextureCache.h"
+#include "platform/engine/resources/BMFont.h"
+#include "platform/engine/resources/Texture2D.h"
+#include "platform/engine/resources/TextureCache.h"
 
 namespace engine {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/resources/BMFont.h"
-#include "engine/scene/Node.h"
-#include "engine/scene/Renderer.h"
+#include "platform/engine/resources/BMFont.h"
+#include "platform/engine/scene/Node.h"
+#include "platform/engine/scene/Renderer.h"
 
 namespace engine {
 

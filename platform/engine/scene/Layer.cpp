@@ -1,6 +1,6 @@
-#include "engine/scene/Layer.h"
+#include "platform/engine/scene/Layer.h"
 
-#include "engine/scene/Director.h"
+#include "platform/engine/scene/Director.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "engine/scene/Menu.h"
+#include "platform/engine/scene/Menu.h"
 
-#include "engine/scene/Director.h"
-#include "engine/scene/EventDispatcher.h"
-#include "engine/scene/EventListener.h"
+#include "platform/engine/scene/Director.h"
+#include "platform/engine/scene/EventDispatcher.h"
+#include "platform/engine/scene/EventListener.h"
 
 namespace engine {
 

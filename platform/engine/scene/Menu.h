@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/scene/Layer.h"
-#include "engine/scene/MenuItemSprite.h"
+#include "platform/engine/scene/Layer.h"
+#include "platform/engine/scene/MenuItemSprite.h"
 
 namespace engine {
 

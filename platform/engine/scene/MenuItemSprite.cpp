@@ -1,6 +1,6 @@
-#include "engine/scene/MenuItemSprite.h"
+#include "platform/engine/scene/MenuItemSprite.h"
 
-#include "engine/base/Log.h"
+#include "platform/engine/base/Log.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "engine/scene/Node.h"
+#include "platform/engine/scene/Node.h"
 
 namespace engine {
 

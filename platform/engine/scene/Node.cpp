@@ -1,15 +1,15 @@
-#include "engine/scene/Node.h"
+#include "platform/engine/scene/Node.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/base/Log.h"
-#include "engine/scene/Action.h"
-#include "engine/scene/ActionManager.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/EventDispatcher.h"
-#include "engine/scene/Renderer.h"
-#include "engine/scene/Scheduler.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/scene/Action.h"
+#include "platform/engine/scene/ActionManager.h"
+#include "platform/engine/scene/Director.h"
+#include "platform/engine/scene/EventDispatcher.h"
+#include "platform/engine/scene/Renderer.h"
+#include "platform/engine/scene/Scheduler.h"
 
 namespace engine {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Geometry.h"
-#include "engine/base/Ref.h"
-#include "engine/scene/Transform.h"
+#include "platform/engine/base/Geometry.h"
+#include "platform/engine/base/Ref.h"
+#include "platform/engine/scene/Transform.h"
 
 /// Body of a static create(): allocate without throwing, init(), autorelease; null (and deleted)
 /// when init() fails. Used inside the class so that its non-public constructor is reachable.

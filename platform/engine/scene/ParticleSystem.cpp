@@ -1,11 +1,11 @@
-#include "engine/scene/ParticleSystem.h"
+#include "platform/engine/scene/ParticleSystem.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/base/Log.h"
-#include "engine/resources/Texture2D.h"
-#include "engine/resources/TextureCache.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/resources/Texture2D.h"
+#include "platform/engine/resources/TextureCache.h"
 
 namespace engine {
 

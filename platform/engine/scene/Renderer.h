@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "engine/base/Geometry.h"
-#include "engine/scene/Transform.h"
+#include "platform/engine/base/Geometry.h"
+#include "platform/engine/scene/Transform.h"
 
 namespace engine {
 

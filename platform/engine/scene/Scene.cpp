@@ -1,6 +1,6 @@
-#include "engine/scene/Scene.h"
+#include "platform/engine/scene/Scene.h"
 
-#include "engine/scene/Director.h"
+#include "platform/engine/scene/Director.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
-#include "engine/scene/Scheduler.h"
+#include "platform/engine/scene/Scheduler.h"
 
 #include <algorithm>
 
-#include "engine/scene/Node.h"
+#include "platform/engine/scene/Node.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
-#include "engine/scene/Sprite.h"
+#include "platform/engine/scene/Sprite.h"
 
-#include "engine/resources/Texture2D.h"
-#include "engine/resources/TextureCache.h"
+#include "platform/engine/resources/Texture2D.h"
+#include "platform/engine/resources/TextureCache.h"
 
 namespace engine {
 

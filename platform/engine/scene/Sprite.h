@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/scene/Node.h"
-#include "engine/scene/Renderer.h"
+#include "platform/engine/scene/Node.h"
+#include "platform/engine/scene/Renderer.h"
 
 namespace engine {
 

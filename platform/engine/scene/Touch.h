@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/base/Geometry.h"
-#include "engine/base/Ref.h"
+#include "platform/engine/base/Geometry.h"
+#include "platform/engine/base/Ref.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/base/Geometry.h"
+#include "platform/engine/base/Geometry.h"
 
 namespace engine {
 

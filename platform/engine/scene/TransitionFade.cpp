@@ -1,11 +1,11 @@
-#include "engine/scene/TransitionFade.h"
+#include "platform/engine/scene/TransitionFade.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/base/Log.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/Renderer.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/scene/Director.h"
+#include "platform/engine/scene/Renderer.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/scene/Scene.h"
+#include "platform/engine/scene/Scene.h"
 
 namespace engine {
 

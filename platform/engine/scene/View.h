@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/base/Geometry.h"
-#include "engine/base/Ref.h"
+#include "platform/engine/base/Geometry.h"
+#include "platform/engine/base/Ref.h"
 
 namespace engine {
 

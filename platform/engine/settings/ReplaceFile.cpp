@@ -1,4 +1,4 @@
-#include "engine/settings/ReplaceFile.h"
+#include "platform/engine/settings/ReplaceFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "engine/settings/SettingsFile.h"
+#include "platform/engine/settings/SettingsFile.h"
 
 #include <zlib.h>
 

@@ -1,4 +1,4 @@
-#include "engine/settings/SettingsStore.h"
+#include "platform/engine/settings/SettingsStore.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/base/Log.h"
-#include "engine/settings/ReplaceFile.h"
-#include "engine/settings/SettingsFile.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/settings/ReplaceFile.h"
+#include "platform/engine/settings/SettingsFile.h"
 
 namespace engine {
 

@@ -1,11 +1,11 @@
-#include "JavaSide.h"
+#include "platform/java/host/JavaSide.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
 
-#include "engine/base/Log.h"
-#include "engine/jni/JniHelper.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/jni/JniHelper.h"
 
 namespace javaside {
 namespace {

@@ -1,8 +1,8 @@
-#include "packages/cloudsync/Highway.h"
+#include "platform/packages/cloudsync/Highway.h"
 
 #include <cstdlib>
 
-#include "engine/base/Log.h"
+#include "platform/engine/base/Log.h"
 
 namespace cloudsync {
 namespace {

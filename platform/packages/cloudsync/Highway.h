@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "engine/base/Value.h"
+#include "platform/engine/base/Value.h"
 
 namespace cloudsync {
 

@@ -1,4 +1,4 @@
-#include "packages/levels/Clock.h"
+#include "platform/packages/levels/Clock.h"
 
 #include <sys/time.h>
 #include <time.h>

@@ -1,6 +1,6 @@
-#include "packages/levels/Gate.h"
+#include "platform/packages/levels/Gate.h"
 
-#include "packages/levels/Storage.h"
+#include "platform/packages/levels/Storage.h"
 
 namespace levels {
 

@@ -1,11 +1,11 @@
-#include "packages/levels/Level.h"
+#include "platform/packages/levels/Level.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "engine/base/Log.h"
-#include "packages/levels/Clock.h"
-#include "packages/levels/Storage.h"
+#include "platform/engine/base/Log.h"
+#include "platform/packages/levels/Clock.h"
+#include "platform/packages/levels/Storage.h"
 
 namespace levels {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "packages/levels/World.h"
+#include "platform/packages/levels/World.h"
 
 namespace levels {
 

@@ -1,7 +1,7 @@
-#include "packages/levels/LevelUp.h"
+#include "platform/packages/levels/LevelUp.h"
 
-#include "engine/base/Log.h"
-#include "packages/levels/Storage.h"
+#include "platform/engine/base/Log.h"
+#include "platform/packages/levels/Storage.h"
 
 namespace levels {
 

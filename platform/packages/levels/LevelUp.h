@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "packages/levels/Level.h"
-#include "packages/levels/World.h"
+#include "platform/packages/levels/Level.h"
+#include "platform/packages/levels/World.h"
 
 namespace levels {
 

@@ -1,6 +1,6 @@
-#include "packages/levels/Score.h"
+#include "platform/packages/levels/Score.h"
 
-#include "packages/levels/Storage.h"
+#include "platform/packages/levels/Storage.h"
 
 namespace levels {
 

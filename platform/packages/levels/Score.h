@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/base/Ref.h"
+#include "platform/engine/base/Ref.h"
 
 namespace levels {
 

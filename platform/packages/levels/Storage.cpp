@@ -1,11 +1,11 @@
-#include "packages/levels/Storage.h"
+#include "platform/packages/levels/Storage.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/base/Log.h"
-#include "engine/settings/SettingsStore.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/settings/SettingsStore.h"
 
 namespace levels::storage {
 namespace {

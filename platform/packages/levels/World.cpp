@@ -1,8 +1,8 @@
-#include "packages/levels/World.h"
+#include "platform/packages/levels/World.h"
 
 #include <cstdio>
 
-#include "packages/levels/Level.h"
+#include "platform/packages/levels/Level.h"
 
 namespace levels {
 

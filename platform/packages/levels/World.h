@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Ref.h"
-#include "packages/levels/Gate.h"
-#include "packages/levels/Score.h"
+#include "platform/engine/base/Ref.h"
+#include "platform/packages/levels/Gate.h"
+#include "platform/packages/levels/Score.h"
 
 namespace levels {
 

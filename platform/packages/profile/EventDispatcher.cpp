@@ -1,4 +1,4 @@
-#include "packages/profile/EventDispatcher.h"
+#include "platform/packages/profile/EventDispatcher.h"
 
 namespace profile {
 namespace {

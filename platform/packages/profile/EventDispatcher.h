@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "packages/common/RetainedHandlers.h"
-#include "packages/profile/EventHandler.h"
+#include "platform/packages/common/RetainedHandlers.h"
+#include "platform/packages/profile/EventHandler.h"
 
 namespace profile {
 

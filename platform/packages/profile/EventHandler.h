@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/base/Ref.h"
-#include "engine/base/Value.h"
-#include "packages/profile/UserProfile.h"
+#include "platform/engine/base/Ref.h"
+#include "platform/engine/base/Value.h"
+#include "platform/packages/profile/UserProfile.h"
 
 namespace profile {
 

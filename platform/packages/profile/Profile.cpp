@@ -1,9 +1,9 @@
-#include "packages/profile/Profile.h"
+#include "platform/packages/profile/Profile.h"
 
-#include "engine/base/Log.h"
-#include "packages/profile/EventDispatcher.h"
-#include "packages/profile/Provider.h"
-#include "packages/profile/UserProfile.h"
+#include "platform/engine/base/Log.h"
+#include "platform/packages/profile/EventDispatcher.h"
+#include "platform/packages/profile/Provider.h"
+#include "platform/packages/profile/UserProfile.h"
 
 namespace profile {
 

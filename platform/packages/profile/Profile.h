@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Value.h"
+#include "platform/engine/base/Value.h"
 
 namespace profile {
 

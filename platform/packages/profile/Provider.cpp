@@ -1,4 +1,4 @@
-#include "packages/profile/Provider.h"
+#include "platform/packages/profile/Provider.h"
 
 namespace profile {
 

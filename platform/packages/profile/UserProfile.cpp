@@ -1,6 +1,6 @@
-#include "packages/profile/UserProfile.h"
+#include "platform/packages/profile/UserProfile.h"
 
-#include "packages/profile/Provider.h"
+#include "platform/packages/profile/Provider.h"
 
 namespace profile {
 

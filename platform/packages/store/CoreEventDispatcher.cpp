@@ -1,4 +1,4 @@
-#include "packages/store/CoreEventDispatcher.h"
+#include "platform/packages/store/CoreEventDispatcher.h"
 
 namespace store {
 

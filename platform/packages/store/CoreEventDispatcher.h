@@ -1,7 +1,7 @@
 #pragma once
 
-#include "packages/common/RetainedHandlers.h"
-#include "packages/store/CoreEventHandler.h"
+#include "platform/packages/common/RetainedHandlers.h"
+#include "platform/packages/store/CoreEventHandler.h"
 
 namespace store {
 

@@ -1,6 +1,6 @@
-#include "packages/store/KeyValueStorage.h"
+#include "platform/packages/store/KeyValueStorage.h"
 
-#include "engine/settings/SettingsStore.h"
+#include "platform/engine/settings/SettingsStore.h"
 
 namespace store {
 namespace {

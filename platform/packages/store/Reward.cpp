@@ -1,4 +1,4 @@
-#include "packages/store/Reward.h"
+#include "platform/packages/store/Reward.h"
 
 namespace store {
 

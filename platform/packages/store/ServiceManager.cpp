@@ -1,6 +1,6 @@
-#include "packages/store/ServiceManager.h"
+#include "platform/packages/store/ServiceManager.h"
 
-#include "engine/base/Log.h"
+#include "platform/engine/base/Log.h"
 
 namespace store {
 

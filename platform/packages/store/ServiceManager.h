@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/base/Value.h"
+#include "platform/engine/base/Value.h"
 
 namespace store {
 

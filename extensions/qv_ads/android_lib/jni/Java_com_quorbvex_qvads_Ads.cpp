@@ -1,8 +1,8 @@
 #include "extensions/qv_ads/android_lib/jni/Java_com_quorbvex_qvads_Ads.h"
 
-#include "engine/base/Log.h"
-#include "engine/jni/JniHelper.h"
-#include "engine/jni/JniStaticCall.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/jni/JniHelper.h"
+#include "platform/engine/jni/JniStaticCall.h"
 #include "extensions/qv_tandrel/qv_fatal.h"
 
 namespace qv {
