@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <map>
 
 #include "platform/engine/base/Log.h"
 #include "platform/engine/resources/Texture2D.h"
@@ -13,87 +12,8 @@ namespace engine {
 
 namespace {
 
-const char* const kTexturedVertex = R"(#version 100
-attribute vec2 a_position;
-attribute vec2 a_texCoord;
-attribute vec4 a_color;
-uniform mat4 u_MVPMatrix;
-varying vec2 v_texCoord;
-varying vec4 v_color;
-void main() {
-    v_texCoord = a_texCoord;
-    v_color = a_color;
-    gl_Position = u_MVPMatrix * vec4(a_position, 0.0, 1.0);
-}
-)";
-
-// Kept as plain as it can be: Mesa's software rasteriser has a much faster road for it.
-const char* const kTexturedFragment = R"(#version 100
-precision mediump float;
-uniform sampler2D u_texture;
-varying vec2 v_texCoord;
-varying vec4 v_color;
-void main() {
-    gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
-}
-)";
-
-// Untinted pictures: the same texel without the multiply by a white vertex colour, which is a good
-// share of a software rasteriser's work per fragment.
-const char* const kUntintedFragment = R"(#version 100
-precision mediump float;
-uniform sampler2D u_texture;
-varying vec2 v_texCoord;
-void main() {
-    gl_FragColor = texture2D(u_texture, v_texCoord);
-}
-)";
-
-// The stencil of a clipped region: what is not opaque enough must not mark it. Kept apart from the
-// plain program because a discard makes every fragment of a software rasteriser slower.
-const char* const kAlphaTestFragment = R"(#version 100
-precision mediump float;
-uniform sampler2D u_texture;
-uniform float u_alphaThreshold;
-varying vec2 v_texCoord;
-varying vec4 v_color;
-void main() {
-    vec4 c = texture2D(u_texture, v_texCoord) * v_color;
-    if (c.a <= u_alphaThreshold) discard;
-    gl_FragColor = c;
-}
-)";
-
-const char* const kUniformColourVertex = R"(#version 100
-attribute vec4 a_position;
-uniform mat4 u_MVPMatrix;
-uniform float u_pointSize;
-void main() {
-    gl_Position = u_MVPMatrix * a_position;
-    gl_PointSize = u_pointSize;
-}
-)";
-
-const char* const kUniformColourFragment = R"(#version 100
-precision lowp float;
-uniform vec4 u_color;
-void main() {
-    gl_FragColor = u_color;
-}
-)";
-
-constexpr unsigned kAttribPosition = 0;
-constexpr unsigned kAttribTexCoord = 1;
-constexpr unsigned kAttribColor = 2;
 constexpr std::size_t kMaxBatchVertices = 65532;  // 16-bit indices
 constexpr int kMaxClipLevels = 8;                  // one stencil bit each
-
-// The renderer that owns GL copies of textures, for the process-wide release hook.
-GlesRenderer* g_attached = nullptr;
-std::map<unsigned, Texture2D*>& ownedTextures() {
-    static std::map<unsigned, Texture2D*> owned;
-    return owned;
-}
 
 unsigned glModeOf(PrimitiveMode mode) {
     switch (mode) {
@@ -110,94 +30,14 @@ unsigned glModeOf(PrimitiveMode mode) {
 
 }  // namespace
 
-bool GlesApi::load(Loader loader) {
-    bool complete = true;
-#define ZOLK_GLES_LOAD(name)                                                  \
-    name = reinterpret_cast<decltype(name)>(loader(#name));                   \
-    if (name == nullptr) {                                                    \
-        log("GL: the driver has no %s", #name);                               \
-        complete = false;                                                     \
-    }
-    ZOLK_GLES_FUNCTIONS(ZOLK_GLES_LOAD)
-#undef ZOLK_GLES_LOAD
-    return complete;
-}
-
-GlesRenderer::GlesRenderer(const GlesApi& api) : gl_(api) { ready_ = buildPrograms(); }
+GlesRenderer::GlesRenderer(const GlesApi& api)
+    : gl_(api), programs_(gl_), textures_(gl_, {[this] { flush(); }, [this] { return warmUpStep(); }}) {}
 
 GlesRenderer::~GlesRenderer() {
     for (Texture2D* texture : warmUpTextures_) texture->release();
-    detachFromTextureCache();
-    if (textured_.id != 0) gl_.glDeleteProgram(textured_.id);
-    if (untinted_.id != 0) gl_.glDeleteProgram(untinted_.id);
-    if (alphaTest_.id != 0) gl_.glDeleteProgram(alphaTest_.id);
-    if (uniformColour_.id != 0) gl_.glDeleteProgram(uniformColour_.id);
-}
-
-bool GlesRenderer::buildPrograms() {
-    auto compile = [this](unsigned type, const char* source) -> unsigned {
-        const unsigned shader = gl_.glCreateShader(type);
-        gl_.glShaderSource(shader, 1, &source, nullptr);
-        gl_.glCompileShader(shader);
-        GLint ok = 0;
-        gl_.glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-        if (!ok) {
-            char info[1024] = {};
-            gl_.glGetShaderInfoLog(shader, sizeof info, nullptr, info);
-            log("GL: a shader did not compile: %s", info);
-            gl_.glDeleteShader(shader);
-            return 0;
-        }
-        return shader;
-    };
-    auto link = [&](const char* vertex, const char* fragment, bool textured) -> unsigned {
-        const unsigned vs = compile(GL_VERTEX_SHADER, vertex);
-        const unsigned fs = compile(GL_FRAGMENT_SHADER, fragment);
-        if (vs == 0 || fs == 0) {
-            // The shader that did compile is not kept by any program.
-            if (vs != 0) gl_.glDeleteShader(vs);
-            if (fs != 0) gl_.glDeleteShader(fs);
-            return 0;
-        }
-        const unsigned program = gl_.glCreateProgram();
-        gl_.glAttachShader(program, vs);
-        gl_.glAttachShader(program, fs);
-        gl_.glBindAttribLocation(program, kAttribPosition, "a_position");
-        if (textured) {
-            gl_.glBindAttribLocation(program, kAttribTexCoord, "a_texCoord");
-            gl_.glBindAttribLocation(program, kAttribColor, "a_color");
-        }
-        gl_.glLinkProgram(program);
-        gl_.glDeleteShader(vs);
-        gl_.glDeleteShader(fs);
-        GLint ok = 0;
-        gl_.glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            char info[1024] = {};
-            gl_.glGetProgramInfoLog(program, sizeof info, nullptr, info);
-            log("GL: a program did not link: %s", info);
-            gl_.glDeleteProgram(program);
-            return 0;
-        }
-        return program;
-    };
-
-    textured_.id = link(kTexturedVertex, kTexturedFragment, true);
-    untinted_.id = link(kTexturedVertex, kUntintedFragment, true);
-    alphaTest_.id = link(kTexturedVertex, kAlphaTestFragment, true);
-    uniformColour_.id = link(kUniformColourVertex, kUniformColourFragment, false);
-    if (textured_.id == 0 || untinted_.id == 0 || alphaTest_.id == 0 || uniformColour_.id == 0) return false;
-
-    for (Program* program : {&textured_, &untinted_, &alphaTest_}) {
-        program->mvp = gl_.glGetUniformLocation(program->id, "u_MVPMatrix");
-        program->alphaThreshold = gl_.glGetUniformLocation(program->id, "u_alphaThreshold");
-        gl_.glUseProgram(program->id);
-        gl_.glUniform1i(gl_.glGetUniformLocation(program->id, "u_texture"), 0);
-    }
-    uniformColour_.mvp = gl_.glGetUniformLocation(uniformColour_.id, "u_MVPMatrix");
-    uniformColour_.color = gl_.glGetUniformLocation(uniformColour_.id, "u_color");
-    uniformColour_.pointSize = gl_.glGetUniformLocation(uniformColour_.id, "u_pointSize");
-    return true;
+    // While every member is alive: detaching reads textures back, flushing the batch first. The
+    // programs go after, with their member.
+    textures_.detach();
 }
 
 void GlesRenderer::startWarmUp() {
@@ -229,7 +69,7 @@ void GlesRenderer::startWarmUp() {
         }
         // Clipped content: the first of these also builds the stencil's own programs.
         for (int content = 0; content <= 3; ++content)
-            warmUpSteps_.push_back([=] {
+            warmUpSteps_.push_back([=, this] {
                 beginClip(0.5f);
                 quad(translucent, BlendFunc::alphaNonPremultiplied(), Color4B{255, 255, 255, 255}, size);
                 beginClipContent();
@@ -263,95 +103,6 @@ void GlesRenderer::setViewportPixels(int width, int height) {
     viewportWidth_ = width;
     viewportHeight_ = height;
     viewportSet_ = true;
-}
-
-void GlesRenderer::attachToTextureCache() {
-    if (attached_) return;
-    if (g_attached != nullptr && g_attached != this) g_attached->detachFromTextureCache();
-    g_attached = this;
-    attached_ = true;
-    Texture2D::setHandleReleaser([](unsigned handle) {
-        auto& owned = ownedTextures();
-        if (owned.erase(handle) == 0 || g_attached == nullptr) return;
-        g_attached->flush();
-        g_attached->nearestTextures_.erase(handle);
-        g_attached->gl_.glDeleteTextures(1, &handle);
-    });
-    TextureCache::shared().setTextureAddedCallback([this](Texture2D* texture) { upload(texture); });
-    // The wait for pictures being decoded is a good time for the warm-up.
-    TextureCache::shared().setIdleCallback([this] { return warmUpStep(); });
-}
-
-void GlesRenderer::detachFromTextureCache() {
-    if (!attached_) return;
-    TextureCache::shared().setTextureAddedCallback({});
-    TextureCache::shared().setIdleCallback({});
-    Texture2D::setHandleReleaser({});
-    // Names of this context mean nothing to a later one: forget them so a new renderer uploads again,
-    // from the pixels read back here.
-    for (auto& [handle, texture] : ownedTextures()) {
-        if (!texture->hasPixels()) texture->restorePixels(readTexture(texture));
-        texture->setRendererHandle(0);
-        gl_.glDeleteTextures(1, &handle);
-    }
-    ownedTextures().clear();
-    nearestTextures_.clear();
-    attached_ = false;
-    if (g_attached == this) g_attached = nullptr;
-}
-
-unsigned GlesRenderer::upload(const Texture2D* constTexture) {
-    if (constTexture == nullptr) return 0;
-    auto* texture = const_cast<Texture2D*>(constTexture);  // the handle slot is the renderer's
-    const unsigned existing = texture->getRendererHandle();
-    if (existing != 0 && ownedTextures().count(existing) != 0) return existing;
-    if (!attached_) attachToTextureCache();
-
-    GLuint name = 0;
-    gl_.glGenTextures(1, &name);
-    gl_.glActiveTexture(GL_TEXTURE0);
-    gl_.glBindTexture(GL_TEXTURE_2D, name);
-    gl_.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // Any size of picture: no mipmaps and clamped edges are what GL ES 2.0 allows for those.
-    gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl_.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->getPixelsWide(), texture->getPixelsHigh(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, texture->getPixels().data());
-    texture->setRendererHandle(name);
-    ownedTextures()[name] = texture;
-    // The GL copy is the one drawn from now on.
-    texture->releasePixels();
-    nearestTextures_.erase(name);
-    ++uploads_;
-    return name;
-}
-
-std::vector<unsigned char> GlesRenderer::readTexture(const Texture2D* texture) {
-    if (texture == nullptr) return {};
-    const unsigned name = texture->getRendererHandle();
-    if (name == 0 || ownedTextures().count(name) == 0) return texture->getPixels();
-    flush();
-    GLint previous = 0;
-    gl_.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    GLuint framebuffer = 0;
-    gl_.glGenFramebuffers(1, &framebuffer);
-    gl_.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    gl_.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
-    std::vector<unsigned char> rgba;
-    if (gl_.glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
-        // Row 0 of a texture is the first row uploaded, the picture's top.
-        rgba.resize(static_cast<std::size_t>(texture->getPixelsWide()) * texture->getPixelsHigh() * 4);
-        gl_.glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        gl_.glReadPixels(0, 0, texture->getPixelsWide(), texture->getPixelsHigh(), GL_RGBA, GL_UNSIGNED_BYTE,
-                         rgba.data());
-    } else {
-        log("GL: cannot read back the texture of %s", texture->getPath().c_str());
-    }
-    gl_.glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-    gl_.glDeleteFramebuffers(1, &framebuffer);
-    return rgba;
 }
 
 bool GlesRenderer::viewportMatchesPoints() const {
@@ -539,19 +290,19 @@ void GlesRenderer::flush() {
     const std::size_t quads = batch_.size() / 4;
     ensureIndices(quads);
     const float threshold = currentThreshold();
-    const Program& program = threshold >= 0.0f ? alphaTest_ : batchUntinted_ ? untinted_ : textured_;
+    const GlesProgram& program =
+        threshold >= 0.0f ? programs_.alphaTest : batchUntinted_ ? programs_.untinted : programs_.textured;
     gl_.glUseProgram(program.id);
     gl_.glUniformMatrix4fv(program.mvp, 1, GL_FALSE, projection_.m);
     if (threshold >= 0.0f) gl_.glUniform1f(program.alphaThreshold, threshold);
     gl_.glActiveTexture(GL_TEXTURE0);
     gl_.glBindTexture(GL_TEXTURE_2D, batchTexture_);
-    const bool wasNearest = nearestTextures_.count(batchTexture_) != 0;
+    const bool wasNearest = textures_.isNearest(batchTexture_);
     if (wasNearest != batchNearest_) {
         const GLint filter = batchNearest_ ? GL_NEAREST : GL_LINEAR;
         gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
         gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        if (batchNearest_) nearestTextures_.insert(batchTexture_);
-        else nearestTextures_.erase(batchTexture_);
+        textures_.setNearest(batchTexture_, batchNearest_);
     }
     if (batchOpaque_) {
         setBlendEnabled(false);
@@ -565,15 +316,15 @@ void GlesRenderer::flush() {
     gl_.glBindBuffer(GL_ARRAY_BUFFER, 0);
     gl_.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     const auto* base = reinterpret_cast<const unsigned char*>(batch_.data());
-    gl_.glEnableVertexAttribArray(kAttribPosition);
-    gl_.glEnableVertexAttribArray(kAttribTexCoord);
-    gl_.glEnableVertexAttribArray(kAttribColor);
-    gl_.glVertexAttribPointer(kAttribPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, x));
-    gl_.glVertexAttribPointer(kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, u));
-    gl_.glVertexAttribPointer(kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), base + offsetof(Vertex, r));
+    gl_.glEnableVertexAttribArray(kGlesAttribPosition);
+    gl_.glEnableVertexAttribArray(kGlesAttribTexCoord);
+    gl_.glEnableVertexAttribArray(kGlesAttribColor);
+    gl_.glVertexAttribPointer(kGlesAttribPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, x));
+    gl_.glVertexAttribPointer(kGlesAttribTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, u));
+    gl_.glVertexAttribPointer(kGlesAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), base + offsetof(Vertex, r));
     gl_.glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, indices_.data());
-    gl_.glDisableVertexAttribArray(kAttribTexCoord);
-    gl_.glDisableVertexAttribArray(kAttribColor);
+    gl_.glDisableVertexAttribArray(kGlesAttribTexCoord);
+    gl_.glDisableVertexAttribArray(kGlesAttribColor);
     ++drawCalls_;
     // Kept so that endClip() can unmark exactly where the stencil drew.
     if (clipPhase_ == ClipPhase::Stencil && clipThresholds_.size() <= static_cast<std::size_t>(kMaxClipLevels))
@@ -645,15 +396,15 @@ void GlesRenderer::unmarkInnermostClip() {
     gl_.glEnable(GL_STENCIL_TEST);
     gl_.glStencilFunc(GL_ALWAYS, 0, bit);
     gl_.glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-    gl_.glUseProgram(uniformColour_.id);
-    gl_.glUniformMatrix4fv(uniformColour_.mvp, 1, GL_FALSE, projection_.m);
+    gl_.glUseProgram(programs_.uniformColour.id);
+    gl_.glUniformMatrix4fv(programs_.uniformColour.mvp, 1, GL_FALSE, projection_.m);
     gl_.glBindBuffer(GL_ARRAY_BUFFER, 0);
     gl_.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    gl_.glEnableVertexAttribArray(kAttribPosition);
+    gl_.glEnableVertexAttribArray(kGlesAttribPosition);
     for (std::size_t first = 0; first < marked.size(); first += kMaxBatchVertices) {
         const std::size_t quads = std::min(marked.size() - first, kMaxBatchVertices) / 4;
         ensureIndices(quads);
-        gl_.glVertexAttribPointer(kAttribPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), &marked[first].x);
+        gl_.glVertexAttribPointer(kGlesAttribPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), &marked[first].x);
         gl_.glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, indices_.data());
         ++drawCalls_;
     }
@@ -677,15 +428,15 @@ void GlesRenderer::drawUniformColour(unsigned mode, const float* xy, int count, 
     resolveClear(false);
     if (clipPhase_ == ClipPhase::Stencil && !clipNeedsClear_.empty()) clipNeedsClear_.back() = true;
     const Mat4 mvp = projection_ * modelView;
-    gl_.glUseProgram(uniformColour_.id);
-    gl_.glUniformMatrix4fv(uniformColour_.mvp, 1, GL_FALSE, mvp.m);
-    gl_.glUniform4f(uniformColour_.color, color.r, color.g, color.b, color.a);
-    gl_.glUniform1f(uniformColour_.pointSize, 1.0f);
+    gl_.glUseProgram(programs_.uniformColour.id);
+    gl_.glUniformMatrix4fv(programs_.uniformColour.mvp, 1, GL_FALSE, mvp.m);
+    gl_.glUniform4f(programs_.uniformColour.color, color.r, color.g, color.b, color.a);
+    gl_.glUniform1f(programs_.uniformColour.pointSize, 1.0f);
     setBlendEnabled(true);
     setBlend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     gl_.glBindBuffer(GL_ARRAY_BUFFER, 0);
-    gl_.glEnableVertexAttribArray(kAttribPosition);
-    gl_.glVertexAttribPointer(kAttribPosition, 2, GL_FLOAT, GL_FALSE, 0, xy);
+    gl_.glEnableVertexAttribArray(kGlesAttribPosition);
+    gl_.glVertexAttribPointer(kGlesAttribPosition, 2, GL_FLOAT, GL_FALSE, 0, xy);
     gl_.glDrawArrays(mode, 0, count);
     ++drawCalls_;
 }

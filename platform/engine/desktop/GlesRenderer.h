@@ -2,19 +2,20 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
-#include <set>
 #include <vector>
 
 #include "platform/engine/desktop/GlesApi.h"
+#include "platform/engine/desktop/GlesPrograms.h"
+#include "platform/engine/desktop/GlesTextureStore.h"
 #include "platform/engine/scene/Renderer.h"
 
 namespace engine {
 
 /// The GL ES 2.0 renderer: batches quads by texture and blend, draws clipped regions through the
-/// stencil buffer (one stencil bit per nesting level, up to 8), and draws untextured geometry with the
-/// position-and-uniform-colour program (uniform "u_color"). Needs the GL context current on the calling
-/// thread for its whole life. Main thread.
+/// stencil buffer (one stencil bit per nesting level, up to 8), draws untextured geometry with the
+/// position-and-uniform-colour program, warms llvmpipe up and reads the framebuffer back. Its programs
+/// (GlesPrograms) and its GL copies of textures (GlesTextureStore) are its own. Needs the GL context
+/// current on the calling thread for its whole life. Main thread.
 class GlesRenderer : public Renderer {
 public:
     /// Compiles the programs with the entry points `api` (already loaded). Check isReady().
@@ -24,7 +25,7 @@ public:
     GlesRenderer& operator=(const GlesRenderer&) = delete;
 
     /// False when a program failed to build (logged).
-    bool isReady() const { return ready_; }
+    bool isReady() const { return programs_.ready(); }
     /// Lines up the warm-up: one pixel drawn with each program and set of states the game draws with,
     /// so that llvmpipe, which builds machine code for each the first time it meets it, has built
     /// them all before a frame of play needs them.
@@ -40,15 +41,15 @@ public:
     /// Uploads every texture the texture cache holds and, from now on, each one as the cache takes it,
     /// freeing each one's CPU pixels; frees GL copies of destroyed textures. detachFromTextureCache()
     /// (or the destructor) undoes it, giving each texture its pixels back.
-    void attachToTextureCache();
-    void detachFromTextureCache();
+    void attachToTextureCache() { textures_.attach(); }
+    void detachFromTextureCache() { textures_.detach(); }
     /// GL texture name of a texture, uploading it first when it has none. 0 for null.
-    unsigned upload(const Texture2D* texture);
+    unsigned upload(const Texture2D* texture) { return textures_.upload(texture); }
     /// A texture's pixels as the GL holds them (RGBA8, rows top to bottom, as it was given); its own
     /// pixels when it is not uploaded. The uploaded texture's CPU pixels are freed, so tests read here.
-    std::vector<unsigned char> readTexture(const Texture2D* texture);
+    std::vector<unsigned char> readTexture(const Texture2D* texture) { return textures_.readTexture(texture); }
     /// Textures uploaded so far (each upload once).
-    int uploadCount() const { return uploads_; }
+    int uploadCount() const { return textures_.uploadCount(); }
 
     void beginFrame(const Size& windowSize) override;
     void drawQuad(const QuadCommand& quad) override;
@@ -71,16 +72,8 @@ private:
         float x, y, u, v;
         std::uint8_t r, g, b, a;
     };
-    struct Program {
-        unsigned id = 0;
-        int mvp = -1;
-        int color = -1;
-        int alphaThreshold = -1;
-        int pointSize = -1;
-    };
     enum class ClipPhase { None, Stencil, Content };
 
-    bool buildPrograms();
     /// Shrinks a quad to its picture's visible texels where the rest would draw nothing; false when
     /// nothing of it would show.
     bool trimToVisibleTexels(const QuadCommand& quad, bool premultiply, Rect& textureRect,
@@ -100,11 +93,8 @@ private:
     bool viewportMatchesPoints() const;
 
     GlesApi gl_;
-    bool ready_ = false;
-    Program textured_;
-    Program untinted_;
-    Program alphaTest_;
-    Program uniformColour_;
+    GlesPrograms programs_;
+    GlesTextureStore textures_;
     Mat4 projection_;
     int viewportWidth_ = 0;
     int viewportHeight_ = 0;
@@ -119,7 +109,6 @@ private:
     bool batchOpaque_ = false;
     bool batchNearest_ = false;
     bool batchUntinted_ = false;  // every quad of the batch is tinted white at full opacity
-    std::set<unsigned> nearestTextures_;  // textures whose filter is now GL_NEAREST
     bool blendEnabled_ = true;
     unsigned boundBlend_[4] = {0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu};
 
@@ -133,8 +122,6 @@ private:
     std::vector<Texture2D*> warmUpTextures_;
     bool clearPending_ = false;  // the frame's colour clear is still owed
     bool stencilDirty_ = true;   // the stencil may hold marks: cleared at the next frame's start
-    bool attached_ = false;
-    int uploads_ = 0;
     int drawCalls_ = 0;
     int drawCallsLast_ = 0;
 };
