@@ -32,6 +32,7 @@
 #include "platform/engine/scene/Sprite.h"
 #include "platform/engine/settings/SettingsStore.h"
 #include "extensions/qv_tandrel/qv_swlevelup.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -77,9 +78,7 @@ class PlayfieldWorld {
 public:
     PlayfieldWorld() {
         engine::LogCapture::setEcho(false);
-        std::string pattern = (fs::temp_directory_path() / "zolk-effects-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) data_ = pattern;
-        engine::SettingsStore::shared().open(data_);
+        engine::SettingsStore::shared().open(data_.path());
         engine::FileUtils::shared().setResourceRoot(assetFolder());
         engine::FileUtils::shared().setSearchPaths({});
         engine::RecordingAudioBackend::install();
@@ -88,7 +87,6 @@ public:
     }
     ~PlayfieldWorld() {
         engine::SettingsStore::shared().open("");
-        if (!data_.empty()) fs::remove_all(data_);
     }
 
     // A running playfield whose marker waits outside the walls, so the blades bounce for ever.
@@ -115,7 +113,7 @@ public:
     }
 
 private:
-    std::string data_;
+    zolktest::TempFolder data_{"effects-bench"};
 };
 
 PlayfieldWorld& world() {

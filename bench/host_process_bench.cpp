@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TempFolder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -63,15 +65,8 @@ cpu_set_t cpuSet(const std::string& list) {
 }
 
 struct Workspace {
-    fs::path dir;
-    Workspace() {
-        std::string pattern = (fs::temp_directory_path() / "zolk-host-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) dir = pattern;
-    }
-    ~Workspace() {
-        std::error_code ignored;
-        if (!dir.empty()) fs::remove_all(dir, ignored);
-    }
+    zolktest::TempFolder folder{"host-bench"};
+    fs::path dir = folder.path();
 };
 
 Workspace& workspace() {

@@ -24,6 +24,8 @@
 #include "platform/engine/scene/Scene.h"
 #include "platform/engine/settings/SettingsStore.h"
 #include "extensions/qv_tandrel/qv_swlevelup.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -32,18 +34,11 @@ namespace fs = std::filesystem;
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kFramesPerRun = 600;
 
-void writeText(const fs::path& file, const std::string& text) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-}
-
 // Pictures are left out on purpose: the sprites then keep the picture table's sizes, which is all the
 // physics reads, and the frame measured is the playfield's own work.
 struct Environment {
     Environment() {
-        std::string pattern = (fs::temp_directory_path() / "zolk-playfield-bench-XXXXXX").string();
-        root = mkdtemp(pattern.data()) != nullptr ? fs::path(pattern) : fs::temp_directory_path();
-        writeText(root / "particles/sparks1.plist",
+        zolktest::writeText(root / "particles/sparks1.plist",
                   "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
                   "<key>maxParticles</key><integer>8</integer><key>duration</key><real>0.05</real>"
                   "<key>particleLifespan</key><real>0.2</real><key>speed</key><real>100</real>"
@@ -51,7 +46,7 @@ struct Environment {
                   "</dict></plist>\n");
         for (const char* sound : {"sound/effects/Sword Impact Blood", "sound/effects/wrong 3",
                                   "sound/effects/Metallic Swoosh and Bash 1", "sound/tracks/Fast Agressive Metal Loop"})
-            writeText(root / (std::string(sound) + ".ogg"), "OggS");
+            zolktest::writeText(root / (std::string(sound) + ".ogg"), "OggS");
         engine::LogCapture::setEcho(false);
         engine::SettingsStore::shared().open((root / "data").string());
         engine::FileUtils::shared().setResourceRoot(root.string());
@@ -65,12 +60,9 @@ struct Environment {
         scene->addChild(layer);
         director->runWithScene(scene);
     }
-    ~Environment() {
-        engine::Director::getInstance()->reset();
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-    fs::path root;
+    ~Environment() { engine::Director::getInstance()->reset(); }
+    zolktest::TempFolder temp{"playfield-bench"};
+    fs::path root = temp.path();
     engine::Layer* layer = nullptr;
 };
 

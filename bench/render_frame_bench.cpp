@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "platform/engine/scene/Scene.h"
 #include "platform/engine/settings/SettingsStore.h"
 #include "jni/main.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -35,7 +37,7 @@ constexpr float kWidth = 720.0f, kHeight = 1280.0f;
 struct BusyGame {
     engine::SdlGLView* view = nullptr;
     std::string error;
-    std::filesystem::path dataDir;
+    std::shared_ptr<zolktest::TempFolder> dataDir;
 };
 
 void collectBlades(engine::Node* node, std::vector<engine::Vec2>& centres) {
@@ -65,13 +67,8 @@ std::string resourceRoot() {
 BusyGame startBusyGame() {
     BusyGame game;
     if (std::getenv("DISPLAY") == nullptr) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    std::string pattern = (std::filesystem::temp_directory_path() / "zolk-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        game.error = "no temporary folder";
-        return game;
-    }
-    game.dataDir = pattern;
-    engine::SettingsStore::shared().open(game.dataDir.string());
+    game.dataDir = std::make_shared<zolktest::TempFolder>("bench");
+    engine::SettingsStore::shared().open(game.dataDir->path());
     engine::FileUtils::shared().setResourceRoot(resourceRoot());
     auto& audio = engine::RecordingAudioBackend::install();
 

@@ -17,16 +17,13 @@
 #include "platform/engine/headless/RecordingRenderer.h"
 #include "platform/engine/scene/Scene.h"
 #include "platform/engine/scene/Sprite.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 void sceneFrame(benchmark::State& state) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "zolk-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
-    const std::filesystem::path dir = pattern;
+    const zolktest::TempFolder temp("bench");
+    const std::filesystem::path dir = temp.path();
     engine::DecodedImage image;
     image.width = image.height = 32;
     image.rgba.assign(32 * 32 * 4, 200);
@@ -61,7 +58,6 @@ void sceneFrame(benchmark::State& state) {
 
     director->reset();
     engine::TextureCache::shared().removeAllTextures();
-    std::filesystem::remove_all(dir);
 }
 
 BENCHMARK(sceneFrame)->Unit(benchmark::kMicrosecond);
