@@ -4,6 +4,7 @@
 #include "Classes/MenuScene.h"
 #include "Classes/SoundManager.h"
 #include "Classes/gamemetadata.h"
+#include "extensions/qv_ads/android_lib/jni/Java_com_quorbvex_qvads_Ads.h"
 #include "platform/engine/app/GLView.h"
 #include "platform/engine/audio/AudioEngine.h"
 #include "platform/engine/base/Log.h"
@@ -11,7 +12,6 @@
 #include "platform/engine/resources/BMFont.h"
 #include "platform/engine/resources/TextureCache.h"
 #include "platform/engine/scene/Director.h"
-#include "extensions/qv_ads/android_lib/jni/Java_com_quorbvex_qvads_Ads.h"
 
 GameApp::GameApp() { qv::Ads::shared()->addObserver(this); }
 

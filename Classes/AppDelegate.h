@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/engine/app/Application.h"
 #include "extensions/qv_ads/android_lib/jni/AdsObserver.h"
+#include "platform/engine/app/Application.h"
 
 /// Name given to the GL view the delegate makes when the engine has none.
 inline constexpr const char* gameViewName = "ZOLK";

@@ -84,10 +84,14 @@ struct SawLook {
 
 SawLook lookOf(unsigned int kind) {
     switch (kind) {
-        case 1: return {TextureNames::blade2Back, TextureNames::blade2Body, TextureNames::blade2Overlay};
-        case 2: return {TextureNames::blade3Back, TextureNames::blade3Body, TextureNames::blade3Overlay};
-        case 3: return {TextureNames::blade4Back, TextureNames::blade4Body, TextureNames::blade4Overlay};
-        default: return {TextureNames::blade1Back, TextureNames::blade1Body, TextureNames::blade1Overlay};
+        case 1:
+            return {TextureNames::blade2Back, TextureNames::blade2Body, TextureNames::blade2Overlay};
+        case 2:
+            return {TextureNames::blade3Back, TextureNames::blade3Body, TextureNames::blade3Overlay};
+        case 3:
+            return {TextureNames::blade4Back, TextureNames::blade4Body, TextureNames::blade4Overlay};
+        default:
+            return {TextureNames::blade1Back, TextureNames::blade1Body, TextureNames::blade1Overlay};
     }
 }
 
@@ -108,7 +112,8 @@ engine::ParticleSystem* makeSparks() {
     static engine::ParticleDescription cached;
     auto textures = TextureManager::shared();
     const engine::FileUtils& files = engine::FileUtils::shared();
-    std::string key = files.getResourceRoot() + '\n' + textures->getParticleEmitterInfo(ParticleEmitterNames::sparks).path;
+    std::string key =
+        files.getResourceRoot() + '\n' + textures->getParticleEmitterInfo(ParticleEmitterNames::sparks).path;
     for (const std::string& path : files.getSearchPaths()) key += '\n' + path;
     if (!cachedFor.empty() && key == cachedFor) return engine::ParticleSystem::createWithDescription(cached);
     engine::ParticleSystem* sparks = textures->getParticleEmitter(ParticleEmitterNames::sparks);
@@ -145,12 +150,15 @@ bool Entity::getContactingEntities(std::vector<ContactingEntity>* out) {
         Entity* a = entityOf(contact->GetFixtureA());
         Entity* b = entityOf(contact->GetFixtureB());
         if (a == nullptr || b == nullptr) {
-            ENGINE_ASSERT(false, "Body without user data was found. All bodies should have proper user data.");
+            ENGINE_ASSERT(false,
+                          "Body without user data was found. All bodies should have proper user data.");
             continue;  // never hand out a missing entity
         }
         Entity* other = nullptr;
-        if (a->getId() == id) other = b;
-        else if (b->getId() == id) other = a;
+        if (a->getId() == id)
+            other = b;
+        else if (b->getId() == id)
+            other = a;
         if (other == nullptr) {
             ENGINE_ASSERT(false, "Contact don't contains the object itself. Major bug.");
             continue;
@@ -214,16 +222,25 @@ void Saw::moveToInitialPosition() {
     if (kind == 1 || kind == 3) {
         auto owner = level.lock();
         auto border = owner ? owner->getBorder().lock() : nullptr;
-        if (border) height = border->getHeight();
-        else engine::log("Saw: no border to place blade %u against", kind);
+        if (border)
+            height = border->getHeight();
+        else
+            engine::log("Saw: no border to place blade %u against", kind);
     }
     const float high = static_cast<float>(0.8 * static_cast<double>(height));
     b2Vec2 start(2.0f, 2.0f);
     switch (kind) {
-        case 1: start.Set(8.0f, high); break;
-        case 2: start.Set(8.0f, 2.0f); break;
-        case 3: start.Set(2.0f, high); break;
-        default: break;
+        case 1:
+            start.Set(8.0f, high);
+            break;
+        case 2:
+            start.Set(8.0f, 2.0f);
+            break;
+        case 3:
+            start.Set(2.0f, high);
+            break;
+        default:
+            break;
     }
     body->SetTransform(start, 0.0f);
     if (sprite != nullptr) sprite->setPosition(toPoints(body->GetPosition()));
@@ -307,29 +324,32 @@ void Saw::bloodEffects(const ContactingEntity& contact) {
     if (engine::Sprite* splatter = scenery::pictureSprite(TextureNames::bloodSplatter1)) {
         splatter->setPosition(at);
         parent->addChild(splatter, kSplatterZ);
-        engine::Animation* frames = animationOf({TextureNames::bloodSplatter1, TextureNames::bloodSplatter2,
-                                                 TextureNames::bloodSplatter3, TextureNames::bloodSplatter4,
-                                                 TextureNames::bloodSplatter5},
-                                                0.06f);
-        splatter->runAction(engine::Sequence::create({engine::Animate::create(frames), engine::RemoveSelf::create()}));
+        engine::Animation* frames = animationOf(
+            {TextureNames::bloodSplatter1, TextureNames::bloodSplatter2, TextureNames::bloodSplatter3,
+             TextureNames::bloodSplatter4, TextureNames::bloodSplatter5},
+            0.06f);
+        splatter->runAction(
+            engine::Sequence::create({engine::Animate::create(frames), engine::RemoveSelf::create()}));
     }
 
     const bool markA = unitDraw() > 0.5f;
     const float markRotation = static_cast<float>(lrand48() % 360);
-    engine::Sprite* mark = scenery::pictureSprite(markA ? TextureNames::bloodMarkA1 : TextureNames::bloodMarkB1);
+    engine::Sprite* mark =
+        scenery::pictureSprite(markA ? TextureNames::bloodMarkA1 : TextureNames::bloodMarkB1);
     if (mark != nullptr) {
         mark->setPosition(at);
         mark->setRotation(markRotation);
         parent->addChild(mark, kFloorMarkZ);
-        engine::Animation* frames =
-            markA ? animationOf({TextureNames::bloodMarkA1, TextureNames::bloodMarkA2, TextureNames::bloodMarkA3,
-                                 TextureNames::bloodMarkA4},
-                                0.1f)
-                  : animationOf({TextureNames::bloodMarkB1, TextureNames::bloodMarkB2, TextureNames::bloodMarkB3,
-                                 TextureNames::bloodMarkB4},
-                                0.1f);
-        mark->runAction(engine::Sequence::create({engine::Animate::create(frames), engine::DelayTime::create(10.0f),
-                                                  engine::FadeOut::create(3.0f), engine::RemoveSelf::create()}));
+        engine::Animation* frames = markA
+                                        ? animationOf({TextureNames::bloodMarkA1, TextureNames::bloodMarkA2,
+                                                       TextureNames::bloodMarkA3, TextureNames::bloodMarkA4},
+                                                      0.1f)
+                                        : animationOf({TextureNames::bloodMarkB1, TextureNames::bloodMarkB2,
+                                                       TextureNames::bloodMarkB3, TextureNames::bloodMarkB4},
+                                                      0.1f);
+        mark->runAction(
+            engine::Sequence::create({engine::Animate::create(frames), engine::DelayTime::create(10.0f),
+                                      engine::FadeOut::create(3.0f), engine::RemoveSelf::create()}));
     }
 
     // The clipper turns with the root sprite, so the root's rotation is added back to put the drop on
@@ -342,8 +362,8 @@ void Saw::bloodEffects(const ContactingEntity& contact) {
     b2Vec2 offset(static_cast<float>(std::cos(theta)), static_cast<float>(std::sin(theta)));
     offset.Normalize();
     offset *= (sprite != nullptr ? sprite->getContentSize().width : 0.0f) / 2.0f;
-    static const TextureNames::names dropPictures[3] = {TextureNames::bloodSplatter1, TextureNames::bloodSplatter2,
-                                                        TextureNames::bloodSplatter5};
+    static const TextureNames::names dropPictures[3] = {
+        TextureNames::bloodSplatter1, TextureNames::bloodSplatter2, TextureNames::bloodSplatter5};
     engine::Sprite* drop = scenery::pictureSprite(dropPictures[lrand48() % 3]);
     if (drop != nullptr && clipper != nullptr) {
         drop->setScale(1.2f);
@@ -412,7 +432,8 @@ Border::Border(std::weak_ptr<Level> levelValue) : Entity(EntityTypes::border, st
 
     // Box2D's chain edges collide only on their right-hand side, so the loop runs clockwise through
     // the four corners to face the playfield's inside; counter-clockwise, every blade would fly out.
-    const b2Vec2 corners[4] = {b2Vec2(0.0f, 0.0f), b2Vec2(0.0f, height), b2Vec2(width, height), b2Vec2(width, 0.0f)};
+    const b2Vec2 corners[4] = {b2Vec2(0.0f, 0.0f), b2Vec2(0.0f, height), b2Vec2(width, height),
+                               b2Vec2(width, 0.0f)};
     b2ChainShape chain;
     chain.CreateLoop(corners, 4);
     addFixture(body, chain, kBorderCategory, kBorderMask);

@@ -48,7 +48,8 @@ std::vector<engine::Vec2> circle(const b2Vec2& center, float radius, float ratio
 void GLESDebugDraw::DrawPolygon(const b2Vec2* vertices, int32 vertexCount, const b2Color& color) {
     engine::Renderer* renderer = target();
     if (renderer == nullptr || vertexCount <= 0) return;
-    renderer->drawVertices(engine::PrimitiveMode::LineLoop, scaled(vertices, vertexCount, mRatio), solid(color));
+    renderer->drawVertices(engine::PrimitiveMode::LineLoop, scaled(vertices, vertexCount, mRatio),
+                           solid(color));
 }
 
 void GLESDebugDraw::DrawSolidPolygon(const b2Vec2* vertices, int32 vertexCount, const b2Color& color) {
@@ -65,7 +66,8 @@ void GLESDebugDraw::DrawCircle(const b2Vec2& center, float radius, const b2Color
     renderer->drawVertices(engine::PrimitiveMode::LineLoop, circle(center, radius, mRatio), solid(color));
 }
 
-void GLESDebugDraw::DrawSolidCircle(const b2Vec2& center, float radius, const b2Vec2& axis, const b2Color& color) {
+void GLESDebugDraw::DrawSolidCircle(const b2Vec2& center, float radius, const b2Vec2& axis,
+                                    const b2Color& color) {
     engine::Renderer* renderer = target();
     if (renderer == nullptr) return;
     const std::vector<engine::Vec2> points = circle(center, radius, mRatio);
@@ -78,9 +80,10 @@ void GLESDebugDraw::DrawSolidCircle(const b2Vec2& center, float radius, const b2
 void GLESDebugDraw::DrawSegment(const b2Vec2& p1, const b2Vec2& p2, const b2Color& color) {
     engine::Renderer* renderer = target();
     if (renderer == nullptr) return;
-    renderer->drawVertices(engine::PrimitiveMode::Lines,
-                           {engine::Vec2(p1.x * mRatio, p1.y * mRatio), engine::Vec2(p2.x * mRatio, p2.y * mRatio)},
-                           solid(color));
+    renderer->drawVertices(
+        engine::PrimitiveMode::Lines,
+        {engine::Vec2(p1.x * mRatio, p1.y * mRatio), engine::Vec2(p2.x * mRatio, p2.y * mRatio)},
+        solid(color));
 }
 
 void GLESDebugDraw::DrawTransform(const b2Transform& xf) {
@@ -92,12 +95,13 @@ void GLESDebugDraw::DrawTransform(const b2Transform& xf) {
 void GLESDebugDraw::DrawPoint(const b2Vec2& p, float, const b2Color& color) {
     engine::Renderer* renderer = target();
     if (renderer == nullptr) return;
-    renderer->drawVertices(engine::PrimitiveMode::Points, {engine::Vec2(p.x * mRatio, p.y * mRatio)}, solid(color));
+    renderer->drawVertices(engine::PrimitiveMode::Points, {engine::Vec2(p.x * mRatio, p.y * mRatio)},
+                           solid(color));
 }
 
 void GLESDebugDraw::DrawAABB(b2AABB* aabb, const b2Color& color) {
     if (aabb == nullptr) return;
-    const b2Vec2 corners[4] = {aabb->lowerBound, b2Vec2(aabb->upperBound.x, aabb->lowerBound.y), aabb->upperBound,
-                               b2Vec2(aabb->lowerBound.x, aabb->upperBound.y)};
+    const b2Vec2 corners[4] = {aabb->lowerBound, b2Vec2(aabb->upperBound.x, aabb->lowerBound.y),
+                               aabb->upperBound, b2Vec2(aabb->lowerBound.x, aabb->upperBound.y)};
     DrawPolygon(corners, 4, color);
 }

@@ -20,7 +20,8 @@ public:
     /// 16 segments.
     void DrawCircle(const b2Vec2& center, float radius, const b2Color& color) override;
     /// 16 segments, filled like a solid polygon, with its axis drawn.
-    void DrawSolidCircle(const b2Vec2& center, float radius, const b2Vec2& axis, const b2Color& color) override;
+    void DrawSolidCircle(const b2Vec2& center, float radius, const b2Vec2& axis,
+                         const b2Color& color) override;
     void DrawSegment(const b2Vec2& p1, const b2Vec2& p2, const b2Color& color) override;
     /// The two axes of the transform, red and green.
     void DrawTransform(const b2Transform& xf) override;

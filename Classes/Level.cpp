@@ -5,12 +5,12 @@
 #include "Classes/SettingsManager.h"
 #include "Classes/SoundManager.h"
 #include "Classes/ViewSettings.h"
+#include "extensions/qv_tandrel/qv_swlevelup.h"
 #include "platform/engine/base/Log.h"
 #include "platform/engine/scene/Director.h"
 #include "platform/engine/scene/Layer.h"
 #include "platform/engine/scene/Node.h"
 #include "platform/engine/scene/Renderer.h"
-#include "extensions/qv_tandrel/qv_swlevelup.h"
 
 namespace Game {
 
@@ -59,11 +59,14 @@ void Level::init(engine::Layer* layer) {
     // Kept alive by the playfield as well, so a layer that goes first cannot leave it dangling.
     engine::assignRetained(node, engine::Node::create());
     node->setScale(view->getGLToModelPointsRatio());
-    if (layer != nullptr) layer->addChild(node);
-    else engine::log("Level: no layer given; the playfield is not shown");
+    if (layer != nullptr)
+        layer->addChild(node);
+    else
+        engine::log("Level: no layer given; the playfield is not shown");
 
     border = std::make_shared<Border>(weak_from_this());
-    for (unsigned int kind = 0; kind < 4; ++kind) blades.push_back(std::make_shared<Saw>(weak_from_this(), kind));
+    for (unsigned int kind = 0; kind < 4; ++kind)
+        blades.push_back(std::make_shared<Saw>(weak_from_this(), kind));
     marker = std::make_shared<Marker>(weak_from_this());
 }
 

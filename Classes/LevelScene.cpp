@@ -13,6 +13,7 @@
 #include "Classes/TextureManager.h"
 #include "Classes/TimeFormat.h"
 #include "Classes/ViewSettings.h"
+#include "extensions/qv_helper/qv_helper.h"
 #include "platform/engine/base/Log.h"
 #include "platform/engine/scene/ActionEase.h"
 #include "platform/engine/scene/ActionInstant.h"
@@ -26,7 +27,6 @@
 #include "platform/engine/scene/Scene.h"
 #include "platform/engine/scene/Sprite.h"
 #include "platform/engine/scene/TransitionFade.h"
-#include "extensions/qv_helper/qv_helper.h"
 
 namespace Game {
 namespace {
@@ -39,7 +39,8 @@ const float kTouchEndDelay = 0.05f;
 
 // A left-aligned label; a node in its place when the font cannot be read (the engine logs why).
 engine::Node* textLabel(const std::string& text, float scale, engine::LabelBMFont*& field) {
-    field = engine::LabelBMFont::create(text, kLabelFontFile, 0.0f, engine::TextHAlignment::LEFT, engine::Vec2());
+    field =
+        engine::LabelBMFont::create(text, kLabelFontFile, 0.0f, engine::TextHAlignment::LEFT, engine::Vec2());
     engine::Node* node = field != nullptr ? static_cast<engine::Node*>(field) : engine::Node::create();
     if (field != nullptr) field->setAlignment(engine::TextHAlignment::LEFT);
     node->setScale(scale);
@@ -54,7 +55,6 @@ void setText(engine::LabelBMFont* label, const std::string& text) {
 void openMoreGames() { qv::Helper::shared()->openUrl(std::string(config::publisherSearchLink)); }
 
 }  // namespace
-
 
 using scenery::pictureSprite;
 
@@ -112,8 +112,8 @@ engine::Menu* LevelScene::addHud(engine::Size win, float r) {
 
     const TextureNames::names soundPicture =
         SettingsManager::shared()->isSoundOn() ? TextureNames::levelSoundOn : TextureNames::levelSoundOff;
-    engine::MenuItemSprite* soundButton =
-        engine::MenuItemSprite::create(pictureSprite(soundPicture), pictureSprite(soundPicture), buttonHandler());
+    engine::MenuItemSprite* soundButton = engine::MenuItemSprite::create(
+        pictureSprite(soundPicture), pictureSprite(soundPicture), buttonHandler());
     soundButton->setTag(kSound);
     soundButton->setScale(0.7f * r);
     soundButton->setAnchorPoint(engine::Vec2(1.0f, 1.0f));
@@ -190,7 +190,8 @@ void LevelScene::listenToTouches() {
     touchListener->onTouchesEnded = [this](const std::vector<engine::Touch*>& touches, engine::Event* event) {
         onTouchesEnded(touches, event);
     };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        touchListener, this);
     touchListener->setEnabled(true);
 }
 

@@ -9,6 +9,7 @@
 #include "Classes/SoundManager.h"
 #include "Classes/TextureManager.h"
 #include "Classes/ViewSettings.h"
+#include "extensions/qv_helper/qv_helper.h"
 #include "platform/engine/scene/ActionEase.h"
 #include "platform/engine/scene/ActionInstant.h"
 #include "platform/engine/scene/ActionInterval.h"
@@ -18,7 +19,6 @@
 #include "platform/engine/scene/Scene.h"
 #include "platform/engine/scene/Sprite.h"
 #include "platform/engine/scene/TransitionFade.h"
-#include "extensions/qv_helper/qv_helper.h"
 
 namespace Game {
 namespace {
@@ -115,26 +115,27 @@ void MenuScene::addOptionsBoard(float r) {
 
     // Top row: right to left from the board's right edge, 10 units apart.
     float x = boardW - 17.5f;
-    engine::MenuItemSprite* moreGames =
-        engine::MenuItemSprite::create(pictureSprite(TextureNames::menuMoreGames),
-                                       scenery::heldPictureSprite(TextureNames::menuMoreGames), buttonHandler());
+    engine::MenuItemSprite* moreGames = engine::MenuItemSprite::create(
+        pictureSprite(TextureNames::menuMoreGames), scenery::heldPictureSprite(TextureNames::menuMoreGames),
+        buttonHandler());
     moreGames->setAnchorPoint(engine::Vec2(1.0f, 1.0f));
     moreGames->setPosition(x, boardH - 15);
     moreGames->setTag(kMoreGames);
     optionsMenu->addChild(moreGames);
     x = moreGames->getLeftEdge() - 10;
     x = x - kTopRowSlotWidth - 10;
-    engine::MenuItemSprite* leaderboard =
-        engine::MenuItemSprite::create(pictureSprite(TextureNames::menuLeaderboard),
-                                       scenery::heldPictureSprite(TextureNames::menuLeaderboard), buttonHandler());
+    engine::MenuItemSprite* leaderboard = engine::MenuItemSprite::create(
+        pictureSprite(TextureNames::menuLeaderboard),
+        scenery::heldPictureSprite(TextureNames::menuLeaderboard), buttonHandler());
     leaderboard->setAnchorPoint(engine::Vec2(1.0f, 1.0f));
     leaderboard->setPosition(x, boardH - 15);
     leaderboard->setTag(kLeaderboard);
     optionsMenu->addChild(leaderboard);
 
     // Bottom row: neighbours touch, with one empty slot between the two buttons.
-    engine::MenuItemSprite* tweet = engine::MenuItemSprite::create(
-        pictureSprite(TextureNames::menuTwitter), pictureSprite(TextureNames::menuTwitterPressed), buttonHandler());
+    engine::MenuItemSprite* tweet =
+        engine::MenuItemSprite::create(pictureSprite(TextureNames::menuTwitter),
+                                       pictureSprite(TextureNames::menuTwitterPressed), buttonHandler());
     tweet->setAnchorPoint(engine::Vec2(1.0f, 0.0f));
     tweet->setPosition(boardW - 60, 80);
     tweet->setTag(kTweet);

@@ -6,8 +6,8 @@
 #include "Classes/SoundManager.h"
 #include "Classes/TextureManager.h"
 #include "Classes/ViewSettings.h"
-#include "platform/engine/settings/SettingsStore.h"
 #include "extensions/qv_tandrel/qv_swlevelup.h"
+#include "platform/engine/settings/SettingsStore.h"
 
 namespace Game {
 

@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto mixer = engine::SdlMixerAudioBackend::open();
-    if (engine::createJavaVM(ZOLK_JAR_PATH, {"-Xrs"}) == nullptr) std::fprintf(stderr, "bare_window: no JVM\n");
+    if (engine::createJavaVM(ZOLK_JAR_PATH, {"-Xrs"}) == nullptr)
+        std::fprintf(stderr, "bare_window: no JVM\n");
 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);

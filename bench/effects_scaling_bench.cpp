@@ -5,7 +5,6 @@
 //
 // Pictures: the generated assets in ZOLK_ASSET_DIR, else <folder of this program>/../assets.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -17,21 +16,21 @@
 #include "Classes/Entities.h"
 #include "Classes/Level.h"
 #include "Classes/TextureManager.h"
+#include "extensions/qv_tandrel/qv_swlevelup.h"
 #include "platform/engine/app/GLView.h"
-#include "platform/engine/headless/HeadlessGLView.h"
-#include "platform/engine/headless/RecordingAudioBackend.h"
 #include "platform/engine/base/Log.h"
 #include "platform/engine/files/FileUtils.h"
+#include "platform/engine/headless/HeadlessGLView.h"
+#include "platform/engine/headless/RecordingAudioBackend.h"
+#include "platform/engine/headless/RecordingRenderer.h"
 #include "platform/engine/resources/TextureCache.h"
 #include "platform/engine/scene/ActionInterval.h"
 #include "platform/engine/scene/Animation.h"
 #include "platform/engine/scene/Director.h"
 #include "platform/engine/scene/Layer.h"
-#include "platform/engine/headless/RecordingRenderer.h"
 #include "platform/engine/scene/Scene.h"
 #include "platform/engine/scene/Sprite.h"
 #include "platform/engine/settings/SettingsStore.h"
-#include "extensions/qv_tandrel/qv_swlevelup.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -85,9 +84,7 @@ public:
         if (qv::SWLevelUp::shared()->getLevelsCount() == 0) qv::SWLevelUp::shared()->init(1);
         qv::SWLevelUp::shared()->forceOpenAllLevels();
     }
-    ~PlayfieldWorld() {
-        engine::SettingsStore::shared().open("");
-    }
+    ~PlayfieldWorld() { engine::SettingsStore::shared().open(""); }
 
     // A running playfield whose marker waits outside the walls, so the blades bounce for ever.
     std::shared_ptr<Game::Level> start(engine::RecordingRenderer& renderer) {

@@ -105,8 +105,10 @@ Probe run(const std::vector<std::string>& argv, long exitAtSwap, bool finishFram
     if (pid == 0) {
         sched_setaffinity(0, sizeof cpus, &cpus);
         // The probe's descriptor, left open across exec.
-        if (fds[1] == 3) fcntl(3, F_SETFD, 0);
-        else dup2(fds[1], 3);
+        if (fds[1] == 3)
+            fcntl(3, F_SETFD, 0);
+        else
+            dup2(fds[1], 3);
         const int quiet = open("/dev/null", O_WRONLY);
         dup2(quiet, 1);
         dup2(quiet, 2);
@@ -116,7 +118,8 @@ Probe run(const std::vector<std::string>& argv, long exitAtSwap, bool finishFram
     close(fds[1]);
     std::string text;
     char buffer[4096];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
     close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -139,8 +142,8 @@ Probe run(const std::vector<std::string>& argv, long exitAtSwap, bool finishFram
 
 std::vector<std::string> zolkArgs(const std::vector<std::string>& more) {
     const fs::path data = workspace().dir / "data";
-    std::vector<std::string> argv = {ZOLK_PROGRAM, "--hidden", "--size", "720x1280", "--fixed-step", "--data-dir",
-                                     data.string()};
+    std::vector<std::string> argv = {ZOLK_PROGRAM,   "--hidden",   "--size",     "720x1280",
+                                     "--fixed-step", "--data-dir", data.string()};
     argv.insert(argv.end(), more.begin(), more.end());
     return argv;
 }
@@ -152,7 +155,9 @@ double median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
-int pairs(int fallback) { return std::max(1, std::atoi(envOr("ZOLK_BENCH_PAIRS", std::to_string(fallback).c_str()).c_str())); }
+int pairs(int fallback) {
+    return std::max(1, std::atoi(envOr("ZOLK_BENCH_PAIRS", std::to_string(fallback).c_str()).c_str()));
+}
 
 // Width x height x 4 of every PNG under `root` (its IHDR), in bytes: the decoded pictures, once.
 double decodedPictureBytes(const fs::path& root) {
@@ -163,7 +168,8 @@ double decodedPictureBytes(const fs::path& root) {
         unsigned char head[24] = {};
         if (!in.read(reinterpret_cast<char*>(head), sizeof head)) continue;
         const auto be = [&](int at) {
-            return (double(head[at]) * 16777216.0) + head[at + 1] * 65536.0 + head[at + 2] * 256.0 + head[at + 3];
+            return (double(head[at]) * 16777216.0) + head[at + 1] * 65536.0 + head[at + 2] * 256.0 +
+                   head[at + 3];
         };
         total += be(16) * be(20) * 4.0;
     }
@@ -181,13 +187,17 @@ void BM_FirstMenuFrameAgainstBare(benchmark::State& state) {
             Probe game, bare;
             const auto runGame = [&] { game = run(zolkArgs({"--frames", "2"}), 1, true); };
             const auto runBare = [&] { bare = run({ZOLK_BARE_PROGRAM, "--frames", "2"}, 1, true); };
-            if (i % 2 == 0) runGame(), runBare();
-            else runBare(), runGame();
+            if (i % 2 == 0)
+                runGame(), runBare();
+            else
+                runBare(), runGame();
             if (!game.ok || !bare.ok) {
-                state.SkipWithError(!game.ok ? "zolk did not reach its first frame" : "bare_window did not draw");
+                state.SkipWithError(!game.ok ? "zolk did not reach its first frame"
+                                             : "bare_window did not draw");
                 return;
             }
-            const double g = (game.swapNs[0] - game.launchNs) / 1e6, b = (bare.swapNs[0] - bare.launchNs) / 1e6;
+            const double g = (game.swapNs[0] - game.launchNs) / 1e6,
+                         b = (bare.swapNs[0] - bare.launchNs) / 1e6;
             gameMs.push_back(g);
             bareMs.push_back(b);
             timeRatios.push_back(g / b);
@@ -247,8 +257,9 @@ void BM_WorstFrameOfScriptedRun(benchmark::State& state) {
     std::vector<double> ratios, worstMs, medianMs, worstFrame;
     for (auto _ : state) {
         for (int i = 0; i < std::max(1, pairs(5) / 2); ++i) {
-            const Probe probe = run(zolkArgs({"--script", script.string(), "--frames", std::to_string(kRunFrames + 1)}),
-                                    kRunFrames, true);
+            const Probe probe =
+                run(zolkArgs({"--script", script.string(), "--frames", std::to_string(kRunFrames + 1)}),
+                    kRunFrames, true);
             if (!probe.ok) {
                 state.SkipWithError("zolk did not finish the scripted run");
                 return;
@@ -269,7 +280,8 @@ void BM_WorstFrameOfScriptedRun(benchmark::State& state) {
     state.counters["median_ms"] = median(medianMs);
     // The frame number of the worst frame in the run of median ratio.
     const auto mid = std::find(ratios.begin(), ratios.end(), median(ratios));
-    state.counters["worst_frame"] = mid != ratios.end() ? worstFrame[std::size_t(mid - ratios.begin())] : worstFrame[0];
+    state.counters["worst_frame"] =
+        mid != ratios.end() ? worstFrame[std::size_t(mid - ratios.begin())] : worstFrame[0];
 }
 BENCHMARK(BM_WorstFrameOfScriptedRun)->Iterations(1)->Unit(benchmark::kMillisecond);
 

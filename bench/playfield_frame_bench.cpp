@@ -13,17 +13,17 @@
 
 #include "Classes/Entities.h"
 #include "Classes/Level.h"
+#include "extensions/qv_tandrel/qv_swlevelup.h"
 #include "platform/engine/app/GLView.h"
-#include "platform/engine/headless/HeadlessGLView.h"
 #include "platform/engine/audio/AudioEngine.h"
-#include "platform/engine/headless/RecordingAudioBackend.h"
 #include "platform/engine/base/Log.h"
 #include "platform/engine/files/FileUtils.h"
+#include "platform/engine/headless/HeadlessGLView.h"
+#include "platform/engine/headless/RecordingAudioBackend.h"
 #include "platform/engine/scene/Director.h"
 #include "platform/engine/scene/Layer.h"
 #include "platform/engine/scene/Scene.h"
 #include "platform/engine/settings/SettingsStore.h"
-#include "extensions/qv_tandrel/qv_swlevelup.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestFiles.h"
 
@@ -38,14 +38,16 @@ constexpr int kFramesPerRun = 600;
 // physics reads, and the frame measured is the playfield's own work.
 struct Environment {
     Environment() {
-        zolktest::writeText(root / "particles/sparks1.plist",
-                  "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
-                  "<key>maxParticles</key><integer>8</integer><key>duration</key><real>0.05</real>"
-                  "<key>particleLifespan</key><real>0.2</real><key>speed</key><real>100</real>"
-                  "<key>angleVariance</key><real>180</real><key>startParticleSize</key><real>8</real>"
-                  "</dict></plist>\n");
-        for (const char* sound : {"sound/effects/Sword Impact Blood", "sound/effects/wrong 3",
-                                  "sound/effects/Metallic Swoosh and Bash 1", "sound/tracks/Fast Agressive Metal Loop"})
+        zolktest::writeText(
+            root / "particles/sparks1.plist",
+            "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"
+            "<key>maxParticles</key><integer>8</integer><key>duration</key><real>0.05</real>"
+            "<key>particleLifespan</key><real>0.2</real><key>speed</key><real>100</real>"
+            "<key>angleVariance</key><real>180</real><key>startParticleSize</key><real>8</real>"
+            "</dict></plist>\n");
+        for (const char* sound :
+             {"sound/effects/Sword Impact Blood", "sound/effects/wrong 3",
+              "sound/effects/Metallic Swoosh and Bash 1", "sound/tracks/Fast Agressive Metal Loop"})
             zolktest::writeText(root / (std::string(sound) + ".ogg"), "OggS");
         engine::LogCapture::setEcho(false);
         engine::SettingsStore::shared().open((root / "data").string());
@@ -73,13 +75,16 @@ Environment& environment() {
 
 // The recording backend keeps every call; a long benchmark would otherwise grow it without end.
 void clearAudioRecord() {
-    if (auto* audio = dynamic_cast<engine::RecordingAudioBackend*>(&engine::AudioEngine::shared().getBackend()))
+    if (auto* audio =
+            dynamic_cast<engine::RecordingAudioBackend*>(&engine::AudioEngine::shared().getBackend()))
         audio->clearEvents();
 }
 
 using Clock = std::chrono::steady_clock;
 
-double seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+double seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
 
 // One iteration is one 10 s run of `level`; `frame()` plays one frame and returns the seconds it timed.
 template <typename Frame>
@@ -112,8 +117,16 @@ void BM_PlayfieldRun(benchmark::State& state) {
         return seconds(begin, end);
     });
 }
-BENCHMARK(BM_PlayfieldRun)->Arg(0)->ArgName("withEngineFrame")->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlayfieldRun)->Arg(1)->ArgName("withEngineFrame")->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayfieldRun)
+    ->Arg(0)
+    ->ArgName("withEngineFrame")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayfieldRun)
+    ->Arg(1)
+    ->ArgName("withEngineFrame")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // The playfield's own world in the same run, with only its step timed: the bodies, their contacts and
 // their speeds are exactly those of the frames above.

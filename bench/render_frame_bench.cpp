@@ -5,7 +5,6 @@
 // The game is started as the host starts it and played by a finger that chases the nearest blade.
 // ZOLK_BENCH_SCREENSHOT=FILE.png saves the busy frame to look at.
 #include <benchmark/benchmark.h>
-
 #include <valgrind/callgrind.h>
 
 #include <algorithm>
@@ -16,18 +15,18 @@
 #include <string>
 #include <vector>
 
+#include "jni/main.h"
 #include "platform/engine/app/GLView.h"
 #include "platform/engine/app/StartGlue.h"
-#include "platform/engine/headless/RecordingAudioBackend.h"
 #include "platform/engine/desktop/GlesRenderer.h"
 #include "platform/engine/desktop/PngWriter.h"
 #include "platform/engine/desktop/SdlGLView.h"
 #include "platform/engine/files/FileUtils.h"
+#include "platform/engine/headless/RecordingAudioBackend.h"
 #include "platform/engine/scene/ClippingNode.h"
 #include "platform/engine/scene/Director.h"
 #include "platform/engine/scene/Scene.h"
 #include "platform/engine/settings/SettingsStore.h"
-#include "jni/main.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -42,7 +41,8 @@ struct BusyGame {
 
 void collectBlades(engine::Node* node, std::vector<engine::Vec2>& centres) {
     // A blade's clipping node sits at its centre.
-    if (dynamic_cast<engine::ClippingNode*>(node) != nullptr) centres.push_back(node->convertToWorldSpace(engine::Vec2()));
+    if (dynamic_cast<engine::ClippingNode*>(node) != nullptr)
+        centres.push_back(node->convertToWorldSpace(engine::Vec2()));
     for (engine::Node* child : node->getChildren()) collectBlades(child, centres);
 }
 
@@ -72,15 +72,16 @@ BusyGame startBusyGame() {
     engine::FileUtils::shared().setResourceRoot(resourceRoot());
     auto& audio = engine::RecordingAudioBackend::install();
 
-    engine::GLViewImpl::setFactory([&game](const std::string& name, const engine::GLContextAttrs& attrs) -> engine::GLView* {
-        engine::SdlGLView::Options options;
-        options.width = int(kWidth);
-        options.height = int(kHeight);
-        options.hidden = true;
-        game.view = engine::SdlGLView::create(name, attrs, options, &game.error);
-        if (game.view != nullptr) engine::Director::getInstance()->setRenderer(&game.view->renderer());
-        return game.view;
-    });
+    engine::GLViewImpl::setFactory(
+        [&game](const std::string& name, const engine::GLContextAttrs& attrs) -> engine::GLView* {
+            engine::SdlGLView::Options options;
+            options.width = int(kWidth);
+            options.height = int(kHeight);
+            options.hidden = true;
+            game.view = engine::SdlGLView::create(name, attrs, options, &game.error);
+            if (game.view != nullptr) engine::Director::getInstance()->setRenderer(&game.view->renderer());
+            return game.view;
+        });
     if (!engine::startApplication(native_app_init) || game.view == nullptr) {
         if (game.error.empty()) game.error = "the game did not start";
         game.view = nullptr;

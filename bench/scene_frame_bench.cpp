@@ -7,14 +7,14 @@
 #include <string>
 
 #include "platform/engine/app/GLView.h"
-#include "platform/engine/headless/HeadlessGLView.h"
 #include "platform/engine/files/FileUtils.h"
+#include "platform/engine/headless/HeadlessGLView.h"
+#include "platform/engine/headless/RecordingRenderer.h"
 #include "platform/engine/resources/PngDecoder.h"
 #include "platform/engine/resources/TextureCache.h"
 #include "platform/engine/scene/ActionEase.h"
 #include "platform/engine/scene/ActionInterval.h"
 #include "platform/engine/scene/Director.h"
-#include "platform/engine/headless/RecordingRenderer.h"
 #include "platform/engine/scene/Scene.h"
 #include "platform/engine/scene/Sprite.h"
 #include "tests/support/TempFolder.h"

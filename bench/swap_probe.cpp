@@ -56,7 +56,8 @@ extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
     if (real != nullptr) real(window);
     if (finish) {
         static const auto getProc = reinterpret_cast<GetProcFn>(dlsym(RTLD_DEFAULT, "SDL_GL_GetProcAddress"));
-        static const auto glFinish = getProc != nullptr ? reinterpret_cast<void (*)()>(getProc("glFinish")) : nullptr;
+        static const auto glFinish =
+            getProc != nullptr ? reinterpret_cast<void (*)()>(getProc("glFinish")) : nullptr;
         if (glFinish != nullptr) glFinish();
     }
     timespec now{};

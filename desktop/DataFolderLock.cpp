@@ -30,10 +30,9 @@ bool DataFolderLock::acquire(const std::string& folder, std::string& error) {
     do taken = ::flock(fd, LOCK_EX | LOCK_NB);
     while (taken != 0 && errno == EINTR);
     if (taken != 0) {
-        error = errno == EWOULDBLOCK
-                    ? "another copy of the game is using the data folder " + folder +
-                          "; quit it first, or give this one another folder with --data-dir"
-                    : "cannot lock the data folder " + folder + ": " + std::strerror(errno);
+        error = errno == EWOULDBLOCK ? "another copy of the game is using the data folder " + folder +
+                                           "; quit it first, or give this one another folder with --data-dir"
+                                     : "cannot lock the data folder " + folder + ": " + std::strerror(errno);
         ::close(fd);
         return false;
     }

@@ -8,8 +8,8 @@
 #include <memory>
 #include <sstream>
 
-#include "desktop/DataFolderLock.h"
 #include "desktop/DataFolder.h"
+#include "desktop/DataFolderLock.h"
 #include "desktop/HostOptions.h"
 #include "desktop/JavaStart.h"
 #include "desktop/ScriptPlayer.h"
@@ -54,8 +54,10 @@ std::string baseName(const std::string& path) {
 // One line a frame: what sounds, at what volumes, and the loudest sample mixed since the last line.
 void writeSoundLine(std::ofstream& out, unsigned frame, double loopMs, engine::SdlMixerAudioBackend& mixer) {
     auto& audio = engine::AudioEngine::shared();
-    out << "frame=" << frame << " ms=" << static_cast<long>(loopMs) << " effectsVolume=" << audio.getEffectsVolume()
-        << " musicVolume=" << audio.getBackgroundMusicVolume() << " music=" << (mixer.isMusicPlaying() ? 1 : 0)
+    out << "frame=" << frame << " ms=" << static_cast<long>(loopMs)
+        << " effectsVolume=" << audio.getEffectsVolume()
+        << " musicVolume=" << audio.getBackgroundMusicVolume()
+        << " music=" << (mixer.isMusicPlaying() ? 1 : 0)
         << " musicFile=" << (mixer.musicPath().empty() ? "-" : baseName(mixer.musicPath()))
         << " peak=" << mixer.takePeak() << " buffers=" << mixer.mixedBuffers() << " effects=";
     const auto paths = mixer.soundingEffectPaths();
@@ -88,8 +90,10 @@ bool openSoundLog(const HostOptions& options, std::ofstream& soundLog) {
 
 // SDL with a screen; false (said, SDL shut again) without one: there is nothing to play on.
 bool openDisplay() {
-    const char* const noDisplayHint = "run it under Xvfb (xvfb-run -a zolk) or with SDL_VIDEODRIVER=offscreen";
-    if (envOr("SDL_VIDEODRIVER", "").empty() && envOr("DISPLAY", "").empty() && envOr("WAYLAND_DISPLAY", "").empty()) {
+    const char* const noDisplayHint =
+        "run it under Xvfb (xvfb-run -a zolk) or with SDL_VIDEODRIVER=offscreen";
+    if (envOr("SDL_VIDEODRIVER", "").empty() && envOr("DISPLAY", "").empty() &&
+        envOr("WAYLAND_DISPLAY", "").empty()) {
         say(std::string("no display (neither DISPLAY nor WAYLAND_DISPLAY is set); ") + noDisplayHint);
         return false;
     }
@@ -111,8 +115,9 @@ bool openDisplay() {
 // The settings store over the data folder and the resource root.
 void openFiles(const HostOptions& options, const std::string& dataFolder) {
     engine::SettingsStore::shared().open(dataFolder);
-    engine::FileUtils::shared().setResourceRoot(
-        options.resourceRoot.empty() ? envOr("ZOLK_RESOURCE_ROOT", ZOLK_RESOURCE_ROOT) : options.resourceRoot);
+    engine::FileUtils::shared().setResourceRoot(options.resourceRoot.empty()
+                                                    ? envOr("ZOLK_RESOURCE_ROOT", ZOLK_RESOURCE_ROOT)
+                                                    : options.resourceRoot);
 }
 
 // SDL_mixer as the engine's sound; null when it cannot be opened (the recording backend stays).
@@ -133,7 +138,8 @@ void makeViewsSdlWindows(const HostOptions& options, engine::SdlGLView*& made, s
     viewOptions.height = options.height;
     viewOptions.hidden = options.hidden;
     engine::GLViewImpl::setFactory(
-        [&made, &error, viewOptions](const std::string& name, const engine::GLContextAttrs& attrs) -> engine::GLView* {
+        [&made, &error, viewOptions](const std::string& name,
+                                     const engine::GLContextAttrs& attrs) -> engine::GLView* {
             made = engine::SdlGLView::create(name, attrs, viewOptions, &error);
             if (made != nullptr) engine::Director::getInstance()->setRenderer(&made->renderer());
             return made;
@@ -177,8 +183,8 @@ int playFrames(const HostOptions& options, const std::vector<ScriptEvent>& scrip
     for (std::size_t i = 0; i < taken.size(); ++i)
         if (!taken[i]) {
             if (options.screenshots[i].frame > loop.framesDrawn())
-                say("frame " + std::to_string(options.screenshots[i].frame) + " was never drawn: no screenshot " +
-                    options.screenshots[i].path);
+                say("frame " + std::to_string(options.screenshots[i].frame) +
+                    " was never drawn: no screenshot " + options.screenshots[i].path);
             status = 1;
         }
     return status;

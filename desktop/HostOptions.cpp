@@ -16,7 +16,9 @@ bool parseUnsigned(const std::string& text, unsigned& value) {
 bool parseSize(const std::string& text, int& width, int& height) {
     const auto x = text.find('x');
     unsigned w = 0, h = 0;
-    if (x == std::string::npos || !parseUnsigned(text.substr(0, x), w) || !parseUnsigned(text.substr(x + 1), h)) return false;
+    if (x == std::string::npos || !parseUnsigned(text.substr(0, x), w) ||
+        !parseUnsigned(text.substr(x + 1), h))
+        return false;
     if (w < 90 || h < 160 || w > 8192 || h > 8192) return false;
     width = static_cast<int>(w);
     height = static_cast<int>(h);
@@ -34,7 +36,8 @@ std::string hostUsage() {
            "                         else $XDG_DATA_HOME/zolk, else ~/.local/share/zolk)\n"
            "  --resources DIR        folder the game's assets are looked up under (default: the build's)\n"
            "  --script FILE          timed input, one event a line: 't_ms down|move|up x y [finger]' in\n"
-           "                         window points (origin bottom left), or 't_ms background|foreground|quit'\n"
+           "                         window points (origin bottom left), or 't_ms "
+           "background|foreground|quit'\n"
            "  --screenshot N:FILE    save frame N (1 is the first) as a PNG file; may be repeated\n"
            "  --frames N             quit after N frames\n"
            "  --fixed-step           each frame advances one frame interval of game time, as fast as it can\n"
@@ -87,8 +90,8 @@ bool parseHostOptions(int argc, const char* const argv[], HostOptions& options, 
             if (!value(text)) return false;
             const auto colon = text.find(':');
             HostOptions::Screenshot shot;
-            if (colon == std::string::npos || !parseUnsigned(text.substr(0, colon), shot.frame) || shot.frame == 0 ||
-                colon + 1 == text.size()) {
+            if (colon == std::string::npos || !parseUnsigned(text.substr(0, colon), shot.frame) ||
+                shot.frame == 0 || colon + 1 == text.size()) {
                 error = "--screenshot wants FRAME:FILE.png with FRAME from 1: " + text;
                 return false;
             }

@@ -15,8 +15,9 @@ void ScriptPlayer::play(double nowMs) {
         // never will.
         if (pushed == 0 && handedOn > 0) return;
         if (pushed <= 0) {
-            failure_ = "the script's event at " + std::to_string(events_[next_].ms) +
-                       " ms could not be handed on: " + (pushed == 0 ? SDL_GetError() : "SDL filtered it out");
+            failure_ =
+                "the script's event at " + std::to_string(events_[next_].ms) +
+                " ms could not be handed on: " + (pushed == 0 ? SDL_GetError() : "SDL filtered it out");
             loop_.quit();
             return;
         }
@@ -31,13 +32,15 @@ int ScriptPlayer::push(const ScriptEvent& e) {
     const float yFromTop = height - e.y;
     SDL_Event event{};
     switch (e.kind) {
-        case ScriptEvent::Kind::Quit: loop_.quit(); return 1;
+        case ScriptEvent::Kind::Quit:
+            loop_.quit();
+            return 1;
         case ScriptEvent::Kind::Background:
         case ScriptEvent::Kind::Foreground:
             event.type = SDL_WINDOWEVENT;
             event.window.windowID = window;
-            event.window.event =
-                e.kind == ScriptEvent::Kind::Background ? SDL_WINDOWEVENT_MINIMIZED : SDL_WINDOWEVENT_RESTORED;
+            event.window.event = e.kind == ScriptEvent::Kind::Background ? SDL_WINDOWEVENT_MINIMIZED
+                                                                         : SDL_WINDOWEVENT_RESTORED;
             break;
         default:
             if (e.finger == 0) {

@@ -75,22 +75,27 @@ bool parseTouchScript(const std::string& text, std::vector<ScriptEvent>& events,
         } catch (...) {
             used = 0;
         }
-        if (used != timeWord.size() || !std::isfinite(event.ms) || event.ms < 0) return fail("bad time " + timeWord);
+        if (used != timeWord.size() || !std::isfinite(event.ms) || event.ms < 0)
+            return fail("bad time " + timeWord);
         if (event.ms < last) return fail("time goes back");
         last = event.ms;
 
         std::string what;
         if (!(words >> what)) return fail("no event after the time");
         if (what == "down" || what == "move" || what == "up") {
-            event.kind = what == "down" ? ScriptEvent::Kind::Down : what == "move" ? ScriptEvent::Kind::Move : ScriptEvent::Kind::Up;
+            event.kind = what == "down"   ? ScriptEvent::Kind::Down
+                         : what == "move" ? ScriptEvent::Kind::Move
+                                          : ScriptEvent::Kind::Up;
             if (!(words >> event.x >> event.y) || !std::isfinite(event.x) || !std::isfinite(event.y))
                 return fail(what + " needs x and y");
             if (std::fabs(event.x) > kMaxCoordinate || std::fabs(event.y) > kMaxCoordinate)
                 return fail("x and y must lie within -1000000 and 1000000 points");
             std::string finger;
             if (words >> finger) {
-                const auto [end, ec] = std::from_chars(finger.data(), finger.data() + finger.size(), event.finger);
-                if (ec == std::errc::result_out_of_range) return fail("finger number out of range: " + finger);
+                const auto [end, ec] =
+                    std::from_chars(finger.data(), finger.data() + finger.size(), event.finger);
+                if (ec == std::errc::result_out_of_range)
+                    return fail("finger number out of range: " + finger);
                 if (ec != std::errc() || end != finger.data() + finger.size() || event.finger < 0)
                     return fail("bad finger number " + finger);
             }

@@ -7,9 +7,9 @@
 #include <map>
 #include <string>
 
-#include "platform/engine/base/Log.h"
 #include "extensions/qv_localized/qv_format.h"
 #include "extensions/qv_localized/qv_localized.h"
+#include "platform/engine/base/Log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool quiet = [] {

@@ -25,8 +25,8 @@ void seedRandomness() {
     if (!fromDevice) {
         timespec now{};
         clock_gettime(CLOCK_REALTIME, &now);
-        seed = static_cast<std::uint64_t>(now.tv_sec) * 1000000007ULL ^ static_cast<std::uint64_t>(now.tv_nsec) ^
-               (static_cast<std::uint64_t>(getpid()) << 32);
+        seed = static_cast<std::uint64_t>(now.tv_sec) * 1000000007ULL ^
+               static_cast<std::uint64_t>(now.tv_nsec) ^ (static_cast<std::uint64_t>(getpid()) << 32);
     }
     srand48(static_cast<long>(seed ^ (seed >> 32)));
 }

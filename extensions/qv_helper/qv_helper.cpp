@@ -25,8 +25,9 @@ bool Helper::canSendEmail() {
 }
 
 void Helper::presentEmailComposer(EmailInfo emailInfo) {
-    engine::JniStaticCall call(kHelperClass, "sharedPresentEmailComposer",
-                               "(Ljava/lang/String;[Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
+    engine::JniStaticCall call(
+        kHelperClass, "sharedPresentEmailComposer",
+        "(Ljava/lang/String;[Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
     jobjectArray list = call.textArray(emailInfo.textList);
     if (list != nullptr)
         call.callVoid(call.text(emailInfo.firstText), list, call.text(emailInfo.subject),
@@ -38,7 +39,8 @@ void Helper::openUrl(std::string url) {
     call.callVoid(call.text(url));
 }
 
-void Helper::showDialogBox(std::string first, std::string second, std::string button1, DialogBoxCallback callback) {
+void Helper::showDialogBox(std::string first, std::string second, std::string button1,
+                           DialogBoxCallback callback) {
     showDialogBox(std::move(first), std::move(second), std::move(button1), "", "", std::move(callback));
 }
 
@@ -54,7 +56,8 @@ void Helper::showDialogBox(std::string first, std::string second, std::string bu
     engine::JniStaticCall call(
         kHelperClass, "sharedShowDialogBox",
         "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
-    call.callVoid(call.text(first), call.text(second), call.text(button1), call.text(button2), call.text(button3));
+    call.callVoid(call.text(first), call.text(second), call.text(button1), call.text(button2),
+                  call.text(button3));
 }
 
 void Helper::onDialogBoxCallback(DialogBoxButtons button) {
@@ -71,8 +74,9 @@ bool registerHelperNatives(JNIEnv* env) {
         engine::log("qv::Helper: class %s not found; its native method stays unbound", kHelperClass);
         return false;
     }
-    const JNINativeMethod method = {const_cast<char*>("sharedOnDialogBoxCallback"), const_cast<char*>("(I)V"),
-                                    reinterpret_cast<void*>(&Java_com_quorbvex_qvhelper_Helper_sharedOnDialogBoxCallback)};
+    const JNINativeMethod method = {
+        const_cast<char*>("sharedOnDialogBoxCallback"), const_cast<char*>("(I)V"),
+        reinterpret_cast<void*>(&Java_com_quorbvex_qvhelper_Helper_sharedOnDialogBoxCallback)};
     bool ok = env->RegisterNatives(helper, &method, 1) == JNI_OK;
     if (!ok) engine::JniHelper::clearPendingException(env, "qv::Helper: RegisterNatives");
     env->DeleteLocalRef(helper);
@@ -82,7 +86,7 @@ bool registerHelperNatives(JNIEnv* env) {
 }  // namespace qv
 
 extern "C" JNIEXPORT void JNICALL Java_com_quorbvex_qvhelper_Helper_sharedOnDialogBoxCallback(JNIEnv*, jclass,
-                                                                                            jint button) {
+                                                                                              jint button) {
     std::shared_ptr<qv::Helper> helper = qv::Helper::shared();
     helper->onDialogBoxCallback(static_cast<qv::Helper::DialogBoxButtons>(button));
 }

@@ -43,7 +43,8 @@ public:
     void openUrl(std::string url);
     /// Stores `callback` (first, even when Java is missing) and shows a dialog with one to three
     /// button labels; missing labels pass as "".
-    void showDialogBox(std::string first, std::string second, std::string button1, DialogBoxCallback callback);
+    void showDialogBox(std::string first, std::string second, std::string button1,
+                       DialogBoxCallback callback);
     void showDialogBox(std::string first, std::string second, std::string button1, std::string button2,
                        DialogBoxCallback callback);
     void showDialogBox(std::string first, std::string second, std::string button1, std::string button2,
@@ -61,5 +62,6 @@ bool registerHelperNatives(JNIEnv* env);
 
 }  // namespace qv
 
-extern "C" JNIEXPORT void JNICALL Java_com_quorbvex_qvhelper_Helper_sharedOnDialogBoxCallback(JNIEnv* env, jclass clazz,
-                                                                                            jint button);
+extern "C" JNIEXPORT void JNICALL Java_com_quorbvex_qvhelper_Helper_sharedOnDialogBoxCallback(JNIEnv* env,
+                                                                                              jclass clazz,
+                                                                                              jint button);

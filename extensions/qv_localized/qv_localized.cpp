@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "extensions/qv_localized/qv_format.h"
 #include "platform/engine/base/Log.h"
 #include "platform/engine/files/FileUtils.h"
 #include "platform/engine/scene/Director.h"
 #include "platform/engine/scene/LabelBMFont.h"
-#include "extensions/qv_localized/qv_format.h"
 
 namespace qv {
 
@@ -256,8 +256,9 @@ void localized::fitTo(engine::LabelBMFont* label, const std::string& englishText
     // A label without width cannot be fitted: its scale stays.
     if (width <= 0.0f) return;
     const float maxWidth = engine::Director::getInstance()->getWinSize().width * 2.0f;
-    engine::LabelBMFont* measured = engine::LabelBMFont::create(
-        englishText, fontFile != nullptr ? fontFile : "", maxWidth, engine::TextHAlignment::CENTER, engine::Vec2());
+    engine::LabelBMFont* measured =
+        engine::LabelBMFont::create(englishText, fontFile != nullptr ? fontFile : "", maxWidth,
+                                    engine::TextHAlignment::CENTER, engine::Vec2());
     if (measured == nullptr) {
         // No width to fit to: a scale of 0 would make the label vanish.
         engine::log("qv::localized: cannot measure the English text in font %s; the label keeps its scale",

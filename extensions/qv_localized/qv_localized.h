@@ -60,7 +60,8 @@ private:
     engine::Size measure(const std::string& text, const char* fontFile);
     /// Scales the label to the width of `englishText` in `fontFile`; a text that cannot be measured
     /// (an unreadable font) leaves the scale as it was, with a log line.
-    void fitTo(engine::LabelBMFont* label, const std::string& englishText, const char* fontFile, bool mayGrow);
+    void fitTo(engine::LabelBMFont* label, const std::string& englishText, const char* fontFile,
+               bool mayGrow);
 
     std::map<engine::LanguageType, std::string> languageCodes;
     std::map<std::string, std::string> enStrings;

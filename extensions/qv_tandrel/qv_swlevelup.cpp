@@ -3,8 +3,8 @@
 #include <limits>
 #include <string>
 
-#include "platform/engine/base/Log.h"
 #include "extensions/qv_tandrel/qv_fatal.h"
+#include "platform/engine/base/Log.h"
 #include "platform/packages/levels/LevelUp.h"
 
 namespace qv {

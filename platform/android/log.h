@@ -22,7 +22,8 @@ extern "C" {
 /// Writes "<P>/<tag>: <text>" through the engine log (P: V D I W E F, or ? for other values).
 /// Returns the number of bytes of the text, or a negative value when the format fails.
 int __android_log_write(int prio, const char* tag, const char* text);
-int __android_log_print(int prio, const char* tag, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
+int __android_log_print(int prio, const char* tag, const char* fmt, ...)
+    __attribute__((format(printf, 3, 4)));
 int __android_log_vprint(int prio, const char* tag, const char* fmt, va_list ap);
 
 #ifdef __cplusplus

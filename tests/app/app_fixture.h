@@ -9,11 +9,11 @@
 #include "Classes/LevelScene.h"
 #include "Classes/MenuScene.h"
 #include "Classes/SoundManager.h"
-#include "tests/support/GameHarness.h"
 #include "platform/engine/base/Geometry.h"
 #include "platform/engine/scene/LabelBMFont.h"
 #include "platform/engine/scene/MenuItemSprite.h"
 #include "platform/engine/scene/Sprite.h"
+#include "tests/support/GameHarness.h"
 
 namespace apptest {
 

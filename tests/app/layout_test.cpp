@@ -5,12 +5,12 @@
 #include <ostream>
 
 #include "Classes/SettingsManager.h"
-#include "tests/app/app_fixture.h"
 #include "platform/engine/scene/LabelBMFont.h"
 #include "platform/engine/scene/Menu.h"
 #include "platform/engine/scene/MenuItemSprite.h"
 #include "platform/engine/scene/Sprite.h"
 #include "platform/engine/settings/SettingsStore.h"
+#include "tests/app/app_fixture.h"
 
 namespace apptest {
 namespace {

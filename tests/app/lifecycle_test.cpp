@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/app/StartGlue.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/headless/RecordingAudioBackend.h"
+#include "platform/engine/scene/Director.h"
 #include "platform/java/host/JavaSide.h"
 #include "tests/app/app_fixture.h"
-#include "platform/engine/app/StartGlue.h"
-#include "platform/engine/headless/RecordingAudioBackend.h"
-#include "platform/engine/base/Log.h"
-#include "platform/engine/scene/Director.h"
 
 namespace apptest {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
-#include "tests/support/GameHarness.h"
 #include "tests/app/restart_child.h"
+#include "tests/support/GameHarness.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "Classes/GameConfig.h"
-#include "tests/app/app_fixture.h"
 #include "platform/engine/headless/RecordingAudioBackend.h"
 #include "platform/engine/scene/MenuItemSprite.h"
+#include "tests/app/app_fixture.h"
 
 namespace apptest {
 namespace {

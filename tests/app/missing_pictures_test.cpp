@@ -8,12 +8,12 @@
 #include <string>
 
 #include "Classes/TextureManager.h"
-#include "tests/app/app_fixture.h"
-#include "tests/support/TestFiles.h"
 #include "platform/engine/base/Log.h"
 #include "platform/engine/files/FileUtils.h"
 #include "platform/engine/resources/BMFont.h"
 #include "platform/engine/scene/MenuItemSprite.h"
+#include "tests/app/app_fixture.h"
+#include "tests/support/TestFiles.h"
 
 namespace fs = std::filesystem;
 

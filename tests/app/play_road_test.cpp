@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "Classes/SettingsManager.h"
-#include "tests/app/app_fixture.h"
-#include "tests/support/TestFiles.h"
-#include "platform/engine/headless/RecordingAudioBackend.h"
+#include "extensions/qv_tandrel/qv_swlevelup.h"
 #include "platform/engine/base/Log.h"
+#include "platform/engine/headless/RecordingAudioBackend.h"
 #include "platform/engine/scene/MenuItemSprite.h"
 #include "platform/engine/scene/Sprite.h"
 #include "platform/engine/settings/SettingsFile.h"
 #include "platform/engine/settings/SettingsStore.h"
-#include "extensions/qv_tandrel/qv_swlevelup.h"
+#include "tests/app/app_fixture.h"
+#include "tests/support/TestFiles.h"
 
 namespace apptest {
 namespace {

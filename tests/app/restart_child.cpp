@@ -6,11 +6,11 @@
 
 #include "Classes/LevelScene.h"
 #include "Classes/SettingsManager.h"
-#include "tests/support/GameHarness.h"
 #include "platform/engine/headless/RecordingAudioBackend.h"
 #include "platform/engine/scene/LabelBMFont.h"
 #include "platform/engine/scene/MenuItemSprite.h"
 #include "platform/engine/settings/SettingsStore.h"
+#include "tests/support/GameHarness.h"
 
 namespace apptest {
 namespace {

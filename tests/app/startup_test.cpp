@@ -7,18 +7,18 @@
 
 #include "Classes/AppDelegate.h"
 #include "Classes/Scenery.h"
-#include "tests/app/app_fixture.h"
+#include "extensions/qv_tandrel/qv_swlevelup.h"
+#include "jni/main.h"
 #include "platform/engine/app/Application.h"
 #include "platform/engine/app/GLView.h"
-#include "platform/engine/headless/HeadlessGLView.h"
 #include "platform/engine/base/Log.h"
 #include "platform/engine/files/FileUtils.h"
+#include "platform/engine/headless/HeadlessGLView.h"
 #include "platform/engine/jni/JniHelper.h"
 #include "platform/engine/scene/Director.h"
 #include "platform/engine/scene/Scene.h"
-#include "extensions/qv_tandrel/qv_swlevelup.h"
-#include "jni/main.h"
 #include "platform/packages/store/ServiceManager.h"
+#include "tests/app/app_fixture.h"
 
 namespace apptest {
 namespace {

@@ -2,12 +2,12 @@
 // the fade, and a run ended once however its two ends meet.
 #include <gtest/gtest.h>
 
-#include "tests/app/app_fixture.h"
-#include "platform/engine/headless/RecordingAudioBackend.h"
+#include "extensions/qv_tandrel/qv_swlevelup.h"
 #include "platform/engine/base/Log.h"
+#include "platform/engine/headless/RecordingAudioBackend.h"
 #include "platform/engine/scene/MenuItemSprite.h"
 #include "platform/engine/scene/Sprite.h"
-#include "extensions/qv_tandrel/qv_swlevelup.h"
+#include "tests/app/app_fixture.h"
 
 namespace apptest {
 namespace {

@@ -405,7 +405,8 @@ TEST(Generator, WritesTheSameFilesOnEveryRun) {
     for (auto& e : fs::recursive_directory_iterator(kAssets))
         if (e.is_regular_file()) built[fs::relative(e.path(), kAssets).string()] = readText(e.path());
     for (auto& e : fs::recursive_directory_iterator(fresh / "assets"))
-        if (e.is_regular_file()) again[fs::relative(e.path(), fresh / "assets").string()] = readText(e.path());
+        if (e.is_regular_file())
+            again[fs::relative(e.path(), fresh / "assets").string()] = readText(e.path());
     ASSERT_FALSE(built.empty());
     EXPECT_EQ(built.size(), again.size());
     for (const auto& [name, bytes] : built) {
@@ -423,8 +424,8 @@ TEST(Generator, FailsWhenItCannotWrite) {
     const zolktest::TempFolder temp("assets");
     const fs::path fresh = temp.path();
     std::ofstream(fresh / "blocker") << "a file where a folder should go";
-    const std::string cmd = std::string("\"") + ZOLK_TEST_ASSETGEN + "\" \"" + (fresh / "blocker" / "assets").string() +
-                            "\" 2>/dev/null";
+    const std::string cmd = std::string("\"") + ZOLK_TEST_ASSETGEN + "\" \"" +
+                            (fresh / "blocker" / "assets").string() + "\" 2>/dev/null";
     EXPECT_NE(std::system(cmd.c_str()), 0);
     EXPECT_FALSE(fs::exists(fresh / "blocker" / "assets"));
 }

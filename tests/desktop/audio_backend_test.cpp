@@ -1,18 +1,17 @@
 // SDL_mixer sound on SDL's dummy driver: the dummy device really mixes, so the final mix's peak tells
 // whether something sounds.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 
-#include "tests/support/TempFolder.h"
-#include "tests/desktop/test_sounds.h"
 #include "platform/engine/audio/AudioEngine.h"
 #include "platform/engine/base/Log.h"
 #include "platform/engine/desktop/SdlMixerAudioBackend.h"
+#include "tests/desktop/test_sounds.h"
+#include "tests/support/TempFolder.h"
 
 using engine::SdlMixerAudioBackend;
 
@@ -243,7 +242,10 @@ TEST(SdlMixerFallback, NoSoundDeviceFallsBackToTheDummyDriver) {
     setenv("SDL_AUDIODRIVER", "no-such-sound-device", 1);
     engine::LogCapture::clear();
     auto backend = SdlMixerAudioBackend::open();
-    if (before != nullptr) setenv("SDL_AUDIODRIVER", saved.c_str(), 1); else unsetenv("SDL_AUDIODRIVER");
+    if (before != nullptr)
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
     ASSERT_NE(backend, nullptr);
     EXPECT_EQ(backend->driverName(), "dummy");
     EXPECT_EQ(engine::LogCapture::count("falling back to SDL's dummy driver"), 1);

@@ -20,12 +20,12 @@ class BackgroundProgram {
 public:
     /// Runs `prefix` (environment settings, as shell words) then `argv`, in `folder`, its output into
     /// `name`.out / `name`.err there.
-    BackgroundProgram(const TempFolder& folder, const std::string& prefix, const std::vector<std::string>& argv,
-                      const std::string& name) {
+    BackgroundProgram(const TempFolder& folder, const std::string& prefix,
+                      const std::vector<std::string>& argv, const std::string& name) {
         std::string command = "cd " + shellQuote(folder.path()) + " && exec " + prefix;
         for (const auto& arg : argv) command += " " + shellQuote(arg);
-        command += " >" + shellQuote(folder.file(name + ".out")) + " 2>" + shellQuote(folder.file(name + ".err")) +
-                   " </dev/null";
+        command += " >" + shellQuote(folder.file(name + ".out")) + " 2>" +
+                   shellQuote(folder.file(name + ".err")) + " </dev/null";
         pid_ = ::fork();
         if (pid_ == 0) {
             ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));

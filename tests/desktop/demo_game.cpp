@@ -50,10 +50,10 @@ public:
         scene->addChild(mouse);
         scene->addChild(finger);
         auto* listener = engine::EventListenerTouchAllAtOnce::create();
-        listener->onTouchesBegan = listener->onTouchesMoved = [mouse, finger](const std::vector<engine::Touch*>& touches,
-                                                                             engine::Event*) {
-            for (auto* t : touches) (t->getID() == 0 ? mouse : finger)->setPosition(t->getLocation());
-        };
+        listener->onTouchesBegan = listener->onTouchesMoved =
+            [mouse, finger](const std::vector<engine::Touch*>& touches, engine::Event*) {
+                for (auto* t : touches) (t->getID() == 0 ? mouse : finger)->setPosition(t->getLocation());
+            };
         director->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, scene);
         director->runWithScene(scene);
         return true;

@@ -38,8 +38,9 @@ protected:
     }
     RunResult zolk(const std::string& dataDir, const std::string& script, std::vector<std::string> args) {
         std::ofstream(folder_.file("script.txt")) << script;
-        std::vector<std::string> argv = {ZOLK_PROGRAM, "--hidden", "--size", "720x1280", "--fixed-step", "--data-dir",
-                                         dataDir, "--script", folder_.file("script.txt")};
+        std::vector<std::string> argv = {ZOLK_PROGRAM, "--hidden",     "--size",
+                                         "720x1280",   "--fixed-step", "--data-dir",
+                                         dataDir,      "--script",     folder_.file("script.txt")};
         argv.insert(argv.end(), args.begin(), args.end());
         return runProgram(folder_, prefix(), argv);
     }
@@ -54,8 +55,9 @@ protected:
 };
 
 TEST_P(GameScreens, MainMenuHasItsLogoPlayAndBoardInPlaceAfterTwoAndAHalfSeconds) {
-    const auto result = zolk(folder_.file("data"), "", {"--screenshot", "30:early.png", "--screenshot", "150:menu.png",
-                                                         "--frames", "150"});
+    const auto result =
+        zolk(folder_.file("data"), "",
+             {"--screenshot", "30:early.png", "--screenshot", "150:menu.png", "--frames", "150"});
     ASSERT_EQ(result.status, 0) << result.err;
     const Picture early = shot("early.png"), menu = shot("menu.png");
     if (HasFailure()) return;
@@ -72,8 +74,9 @@ TEST_P(GameScreens, MainMenuHasItsLogoPlayAndBoardInPlaceAfterTwoAndAHalfSeconds
 }
 
 TEST_P(GameScreens, ARunShowsBladesTheMarkerUnderTheFingerAndTheTimeBarThenTheGameOverPanel) {
-    const auto result = zolk(folder_.file("data"), kRunScript,
-                             {"--screenshot", "280:run.png", "--screenshot", "460:over.png", "--frames", "460"});
+    const auto result =
+        zolk(folder_.file("data"), kRunScript,
+             {"--screenshot", "280:run.png", "--screenshot", "460:over.png", "--frames", "460"});
     ASSERT_EQ(result.status, 0) << result.err;
     const Picture run = shot("run.png"), over = shot("over.png");
     if (HasFailure()) return;
@@ -102,9 +105,9 @@ TEST_P(GameScreens, TheBestTimeIsRememberedBetweenPlays) {
     auto result = zolk(data, kRunScript, {"--screenshot", "460:first.png", "--frames", "460"});
     ASSERT_EQ(result.status, 0) << result.err;
     // A shorter second run in a new process over the same data folder.
-    result = zolk(data,
-                  "2500 down 200 765\n2550 up 200 765\n4200 down 360 300\n4500 move 420 360\n4700 up 420 360\n",
-                  {"--screenshot", "460:second.png", "--frames", "460"});
+    result = zolk(
+        data, "2500 down 200 765\n2550 up 200 765\n4200 down 360 300\n4500 move 420 360\n4700 up 420 360\n",
+        {"--screenshot", "460:second.png", "--frames", "460"});
     ASSERT_EQ(result.status, 0) << result.err;
     const Picture first = shot("first.png"), second = shot("second.png");
     if (HasFailure()) return;
@@ -133,8 +136,9 @@ std::vector<SoundLine> readSoundLog(const std::string& path) {
             if (at == std::string::npos) return std::string();
             const auto from = at + name.size() + 2;
             // File names hold blanks: the music file runs to " peak=", the effects to the line's end.
-            const auto to = name == "musicFile" ? text.find(" peak=", from) : name == "effects" ? std::string::npos
-                                                                                                 : text.find(' ', from);
+            const auto to = name == "musicFile" ? text.find(" peak=", from)
+                            : name == "effects" ? std::string::npos
+                                                : text.find(' ', from);
             return text.substr(from, to == std::string::npos ? std::string::npos : to - from);
         };
         line.ms = std::stol(field("ms"));
@@ -154,9 +158,11 @@ class GameSound : public ::testing::Test {
 protected:
     RunResult zolk(const std::string& script, const std::string& log) {
         std::ofstream(folder_.file("script.txt")) << script;
-        return runProgram(folder_, "env SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=handle_segv=0:detect_leaks=0",
-                          {ZOLK_PROGRAM, "--hidden", "--size", "360x640", "--data-dir", folder_.file("data"),
-                           "--script", folder_.file("script.txt"), "--sound-log", folder_.file(log)});
+        return runProgram(
+            folder_,
+            "env SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=handle_segv=0:detect_leaks=0",
+            {ZOLK_PROGRAM, "--hidden", "--size", "360x640", "--data-dir", folder_.file("data"), "--script",
+             folder_.file("script.txt"), "--sound-log", folder_.file(log)});
     }
     static int loudest(const std::vector<SoundLine>& lines, long from, long to,
                        const std::function<bool(const SoundLine&)>& which = {}) {
@@ -172,14 +178,16 @@ constexpr const char* kBlades = "circular.ogg";
 constexpr const char* kMusic = "Fast Agressive Metal Loop.ogg";
 
 TEST_F(GameSound, BladesLoopInThePlaySceneMusicDuringARunSilenceWithTheSwitchOff) {
-    const auto result = zolk("2500 down 100 382\n2550 up 100 382\n"   // Play
-                             // A run of 0.9 s at the field's centre, which no blade reaches that
-                             // soon whatever directions the launch's generator gives them.
-                             "6000 down 180 360\n6300 move 190 370\n"
-                             "6900 up 190 370\n"
-                             "9000 down 40 594\n9050 up 40 594\n"      // the sound button: off
-                             "11000 quit\n",
-                             "sound.txt");
+    const auto result = zolk(
+        "2500 down 100 382\n2550 up 100 382\n"  // Play
+                                                // A run of 0.9 s at the field's centre, which no blade
+                                                // reaches that soon whatever directions the launch's
+                                                // generator gives them.
+        "6000 down 180 360\n6300 move 190 370\n"
+        "6900 up 190 370\n"
+        "9000 down 40 594\n9050 up 40 594\n"  // the sound button: off
+        "11000 quit\n",
+        "sound.txt");
     ASSERT_EQ(result.status, 0) << result.err;
     const auto lines = readSoundLog(folder_.file("sound.txt"));
     ASSERT_FALSE(lines.empty());

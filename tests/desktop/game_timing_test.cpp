@@ -62,13 +62,24 @@ class GameTiming : public ::testing::Test {
 protected:
     RunResult zolk(const std::string& name, const std::string& script, std::vector<std::string> args) {
         std::ofstream(folder_.file(name + ".txt")) << script;
-        std::vector<std::string> argv = {ZOLK_PROGRAM, "--hidden", "--size", "720x1280", "--fixed-step",
-                                         "--data-dir", folder_.file(name + "-data"), "--script",
-                                         folder_.file(name + ".txt"), "--sound-log", folder_.file(name + "-sound.txt"),
-                                         "--frames", "400"};
+        std::vector<std::string> argv = {ZOLK_PROGRAM,
+                                         "--hidden",
+                                         "--size",
+                                         "720x1280",
+                                         "--fixed-step",
+                                         "--data-dir",
+                                         folder_.file(name + "-data"),
+                                         "--script",
+                                         folder_.file(name + ".txt"),
+                                         "--sound-log",
+                                         folder_.file(name + "-sound.txt"),
+                                         "--frames",
+                                         "400"};
         argv.insert(argv.end(), args.begin(), args.end());
-        return runProgram(folder_, "env SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=handle_segv=0:detect_leaks=0",
-                          argv);
+        return runProgram(
+            folder_,
+            "env SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=handle_segv=0:detect_leaks=0",
+            argv);
     }
     std::string shot(const std::string& name, int frame) {
         return std::to_string(frame) + ":" + folder_.file(name + "-" + std::to_string(frame) + ".png");
@@ -89,9 +100,9 @@ TEST_F(GameTiming, ALiftEndsTheRunThreeFramesLaterAndThePanelKeepsItsFrames) {
     ASSERT_EQ(inTime, over + 67);
 
     auto result = zolk("first", runScript(6445),
-                       {"--screenshot", shot("first", 318), "--screenshot", shot("first", over + 31), "--screenshot",
-                        shot("first", over + 59), "--screenshot", shot("first", over + 60), "--screenshot",
-                        shot("first", over + 61)});
+                       {"--screenshot", shot("first", 318), "--screenshot", shot("first", over + 31),
+                        "--screenshot", shot("first", over + 59), "--screenshot", shot("first", over + 60),
+                        "--screenshot", shot("first", over + 61)});
     ASSERT_EQ(result.status, 0) << result.err;
     auto starts = effectStarts(folder_.file("first-sound.txt"));
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <array>
 #include <string>
@@ -57,11 +56,12 @@ protected:
 };
 
 /// Colour channels within `tolerance` of (r, g, b).
-inline ::testing::AssertionResult isColour(const std::array<int, 4>& p, int r, int g, int b, int tolerance = 3) {
+inline ::testing::AssertionResult isColour(const std::array<int, 4>& p, int r, int g, int b,
+                                           int tolerance = 3) {
     if (std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance && std::abs(p[2] - b) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << p[0] << ", " << p[1] << ", " << p[2] << ") is not (" << r
-                                         << ", " << g << ", " << b << ")";
+    return ::testing::AssertionFailure() << "pixel (" << p[0] << ", " << p[1] << ", " << p[2] << ") is not ("
+                                         << r << ", " << g << ", " << b << ")";
 }
 
 }  // namespace zolktest

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <functional>
 
-#include "tests/desktop/gl_fixture.h"
 #include "platform/engine/base/Log.h"
-#include "tests/support/TempFolder.h"
 #include "platform/engine/desktop/PngWriter.h"
 #include "platform/engine/resources/Texture2D.h"
 #include "platform/engine/resources/TextureCache.h"
+#include "tests/desktop/gl_fixture.h"
+#include "tests/support/TempFolder.h"
 
 using engine::AffineTransform;
 using engine::BlendFunc;
@@ -176,8 +176,10 @@ TEST_F(GlesRendererTest, ARegionLeavesNoMarksForTheNextOne) {
         SCOPED_TRACE(markWithRect ? "stencil drawn as a solid rectangle" : "stencil drawn as a quad");
         begin();
         renderer().beginClip(0.5f);
-        if (markWithRect) renderer().drawSolidRect(Rect(0, 0, 50, 80), Color4B{255, 255, 255, 255});
-        else renderer().drawQuad(quadOf(white, Rect(0, 0, 50, 80)));  // left half
+        if (markWithRect)
+            renderer().drawSolidRect(Rect(0, 0, 50, 80), Color4B{255, 255, 255, 255});
+        else
+            renderer().drawQuad(quadOf(white, Rect(0, 0, 50, 80)));  // left half
         renderer().beginClipContent();
         renderer().endClip();
         // A second region of the same depth: only its own stencil (the top half) may let content in.
@@ -213,9 +215,13 @@ TEST_F(GlesRendererTest, EachFrameStartsBlackUnlessAnOpaquePictureCoversItAll) {
     const Case cases[] = {
         {"nothing drawn", [] {}, {0, 0, 0}, {0, 0, 0}},
         {"an opaque picture over the left half",
-         [&] { renderer().drawQuad(quadOf(white, Rect(0, 0, 50, 80))); }, {255, 255, 255}, {0, 0, 0}},
+         [&] { renderer().drawQuad(quadOf(white, Rect(0, 0, 50, 80))); },
+         {255, 255, 255},
+         {0, 0, 0}},
         {"a translucent picture over everything",
-         [&] { renderer().drawQuad(quadOf(halfGreen, Rect(0, 0, 100, 80))); }, {0, 128, 0}, {0, 128, 0}},
+         [&] { renderer().drawQuad(quadOf(halfGreen, Rect(0, 0, 100, 80))); },
+         {0, 128, 0},
+         {0, 128, 0}},
         {"a rectangle first, then the covering picture",
          [&] {
              renderer().drawSolidRect(Rect(0, 0, 10, 10), Color4B{0, 0, 255, 255});
@@ -223,13 +229,16 @@ TEST_F(GlesRendererTest, EachFrameStartsBlackUnlessAnOpaquePictureCoversItAll) {
              dim.color.a = 254;  // not opaque, so it blends over what was cleared
              renderer().drawQuad(dim);
          },
-         {254, 0, 0}, {254, 0, 0}},
+         {254, 0, 0},
+         {254, 0, 0}},
         {"an opaque picture over everything, turned a little",
          [&] {
              renderer().drawQuad(quadOf(white, Rect(0, 0, 50, 80)));
-             renderer().drawQuad(quadOf(red, Rect(-20, -20, 140, 120), AffineTransform{1, 0.01f, -0.01f, 1, 0, 0}));
+             renderer().drawQuad(
+                 quadOf(red, Rect(-20, -20, 140, 120), AffineTransform{1, 0.01f, -0.01f, 1, 0, 0}));
          },
-         {255, 0, 0}, {255, 0, 0}},
+         {255, 0, 0},
+         {255, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -305,10 +314,12 @@ TEST_F(GlesRendererTest, SolidRectsAndUniformColourGeometry) {
     modelView.m[12] = 10.0f;
     modelView.m[13] = 5.0f;
     renderer().loadMatrix(modelView);
-    renderer().drawVertices(engine::PrimitiveMode::Triangles, {{0, 0}, {1, 0}, {0, 1}}, engine::Color4F{1, 0, 1, 1});
+    renderer().drawVertices(engine::PrimitiveMode::Triangles, {{0, 0}, {1, 0}, {0, 1}},
+                            engine::Color4F{1, 0, 1, 1});
     renderer().popMatrix();
     // The same points after the pop land untransformed: a line along the bottom row.
-    renderer().drawVertices(engine::PrimitiveMode::Lines, {{50, 0.5f}, {100, 0.5f}}, engine::Color4F{0, 0, 1, 1});
+    renderer().drawVertices(engine::PrimitiveMode::Lines, {{50, 0.5f}, {100, 0.5f}},
+                            engine::Color4F{0, 0, 1, 1});
     finish();
     EXPECT_TRUE(isColour(at(50, 60), 127, 127, 127, 4));
     EXPECT_TRUE(isColour(at(50, 20), 255, 255, 255));

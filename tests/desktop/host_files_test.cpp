@@ -11,8 +11,8 @@
 #include <iterator>
 #include <map>
 
-#include "tests/desktop/background_program.h"
 #include "desktop/DataFolderLock.h"
+#include "tests/desktop/background_program.h"
 #include "tests/desktop/gl_fixture.h"
 #include "tests/desktop/process_run.h"
 
@@ -27,14 +27,17 @@ std::string readFile(const std::string& path) {
 
 // Every entry under `folder` with its bytes (a link: its target), to tell that nothing was touched; the
 // names in `skip` (relative to `folder`) are left out.
-std::map<std::string, std::string> snapshot(const std::string& folder, const std::vector<std::string>& skip = {}) {
+std::map<std::string, std::string> snapshot(const std::string& folder,
+                                            const std::vector<std::string>& skip = {}) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        if (std::find(skip.begin(), skip.end(), fs::relative(entry.path(), folder).string()) != skip.end()) continue;
+        if (std::find(skip.begin(), skip.end(), fs::relative(entry.path(), folder).string()) != skip.end())
+            continue;
         const auto status = fs::symlink_status(entry.path());
-        files[entry.path().string()] = fs::is_symlink(status)    ? "-> " + fs::read_symlink(entry.path()).string()
-                                       : fs::is_regular_file(status) ? readFile(entry.path().string())
-                                                                     : "kind " + std::to_string(int(status.type()));
+        files[entry.path().string()] =
+            fs::is_symlink(status)        ? "-> " + fs::read_symlink(entry.path()).string()
+            : fs::is_regular_file(status) ? readFile(entry.path().string())
+                                          : "kind " + std::to_string(int(status.type()));
     }
     return files;
 }
@@ -43,11 +46,14 @@ class HostFilesTest : public ::testing::Test {
 protected:
     // ASan builds: the JVM needs its own SEGV handling, and Mesa leaks at exit.
     static std::string prefix() {
-        return "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=handle_segv=0:detect_leaks=0";
+        return "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+               "ASAN_OPTIONS=handle_segv=0:detect_leaks=0";
     }
-    std::vector<std::string> host(const std::vector<std::string>& args, const std::string& dataDir = "") const {
-        std::vector<std::string> argv = {ZOLK_DEMO_HOST, "--hidden", "--size", "360x640", "--data-dir",
-                                         dataDir.empty() ? folder_.file("data") : dataDir};
+    std::vector<std::string> host(const std::vector<std::string>& args,
+                                  const std::string& dataDir = "") const {
+        std::vector<std::string> argv = {ZOLK_DEMO_HOST, "--hidden",
+                                         "--size",       "360x640",
+                                         "--data-dir",   dataDir.empty() ? folder_.file("data") : dataDir};
         argv.insert(argv.end(), args.begin(), args.end());
         return argv;
     }
@@ -70,21 +76,26 @@ TEST_F(HostFilesTest, AScreenshotThatCannotBeWrittenLeavesWhatWasAtItsPathAlone)
     } cases[] = {
         {"link", folder_.file("link.png"), [&](const std::string& at) { fs::create_symlink(victim, at); }, "",
          "it is a symbolic link, not a regular file; left as it is"},
-        {"FIFO", folder_.file("fifo.png"), [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
-         "", "it is a FIFO, not a regular file; left as it is"},
+        {"FIFO", folder_.file("fifo.png"),
+         [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, "",
+         "it is a FIFO, not a regular file; left as it is"},
         // A write cut short (a file size limit here) must not leave half a picture, nor delete the old one.
-        {"write cut short", folder_.file("old.png"), [](const std::string& at) { std::ofstream(at) << "old"; },
-         "ulimit -f 2; trap '' XFSZ; ", "File too large"},
+        {"write cut short", folder_.file("old.png"),
+         [](const std::string& at) { std::ofstream(at) << "old"; }, "ulimit -f 2; trap '' XFSZ; ",
+         "File too large"},
         // A writable file in a folder that is not: the picture cannot be put there whole, so not at all.
         // Root passes over permission bits, so then the program runs as the "nobody" user.
         {"unwritable folder", locked + "/old.png",
          [&](const std::string& at) {
              fs::create_directory(locked);
              std::ofstream(at) << "old";
-             fs::permissions(at, fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec & ~fs::perms::others_exec);
+             fs::permissions(at, fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
+                                     ~fs::perms::others_exec);
              fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                         fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-             fs::permissions(folder_.path(), fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+                                         fs::perms::group_exec | fs::perms::others_read |
+                                         fs::perms::others_exec);
+             fs::permissions(folder_.path(),
+                             fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
              fs::permissions(folder_.file("data"), fs::perms::all);
          },
          ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "",
@@ -97,7 +108,8 @@ TEST_F(HostFilesTest, AScreenshotThatCannotBeWrittenLeavesWhatWasAtItsPathAlone)
         fs::create_directory(folder_.file("data"));
         c.make(c.path);
         // The program's output, and the data folder's files, may be new; nothing else is.
-        const std::vector<std::string> output = {"stderr.txt", "stdout.txt", "data/settings.dat", "data/zolk.lock"};
+        const std::vector<std::string> output = {"stderr.txt", "stdout.txt", "data/settings.dat",
+                                                 "data/zolk.lock"};
         const auto before = snapshot(folder_.path(), output);
         // "timeout": a host that opens the FIFO would wait for a reader for ever.
         const auto result = zolktest::runProgram(
@@ -118,7 +130,8 @@ TEST_F(HostFilesTest, AScreenshotReplacesAnOlderPictureWhole) {
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(zolktest::readPng(path).width, 360);
     for (const auto& entry : fs::directory_iterator(folder_.path()))
-        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << "left beside it: " << entry.path();
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos)
+            << "left beside it: " << entry.path();
 }
 
 // The first copy on a data folder holds it until it ends, however it ends; a second copy says so in one
@@ -128,11 +141,12 @@ TEST_F(HostFilesTest, OneCopyOfTheGameAtATimeOnADataFolder) {
     const auto secondCopyIsTurnedAway = [&](const std::string& copy) {
         const std::string name = copy + "-second";
         const auto before = snapshot(data);
-        const auto result =
-            run({"--fixed-step", "--frames", "3", "--sound-log", name + ".sound", "--screenshot", "2:" + name + ".png"});
+        const auto result = run({"--fixed-step", "--frames", "3", "--sound-log", name + ".sound",
+                                 "--screenshot", "2:" + name + ".png"});
         EXPECT_EQ(result.status, 1) << result.err;
         ASSERT_EQ(result.errLines().size(), 1u) << result.err;
-        EXPECT_NE(result.err.find("zolk: another copy of the game is using the data folder " + data), std::string::npos)
+        EXPECT_NE(result.err.find("zolk: another copy of the game is using the data folder " + data),
+                  std::string::npos)
             << result.err;
         EXPECT_EQ(snapshot(data), before);
         EXPECT_FALSE(fs::exists(folder_.file(name + ".sound")));
@@ -146,13 +160,14 @@ TEST_F(HostFilesTest, OneCopyOfTheGameAtATimeOnADataFolder) {
     } orders[] = {{"a", "b", SIGKILL, -1}, {"b", "a", SIGTERM, 0}};
     for (const auto& order : orders) {
         SCOPED_TRACE(order.first);
-        zolktest::BackgroundProgram first(folder_, prefix(), host({"--sound-log", std::string(order.first) + ".sound"}),
-                                          order.first);
+        zolktest::BackgroundProgram first(
+            folder_, prefix(), host({"--sound-log", std::string(order.first) + ".sound"}), order.first);
         ASSERT_TRUE(first.started());
         ASSERT_TRUE(zolktest::waitForLine(folder_.file(std::string(order.first) + ".sound"), first))
             << readFile(folder_.file(std::string(order.first) + ".err"));
         secondCopyIsTurnedAway(order.second);
-        EXPECT_EQ(first.stop(order.signal), order.status) << readFile(folder_.file(std::string(order.first) + ".err"));
+        EXPECT_EQ(first.stop(order.signal), order.status)
+            << readFile(folder_.file(std::string(order.first) + ".err"));
         // Its lock went with it.
         const auto result = run({"--fixed-step", "--frames", "3"});
         EXPECT_EQ(result.status, 0) << result.err;
@@ -167,8 +182,8 @@ TEST_F(HostFilesTest, AScriptBiggerThanTheEventQueueLosesNothing) {
     for (int i = 0; i < 70000; ++i) script << "0 move " << 100 + i % 7 << " 100\n";
     script << "0 move 300 500\n";
     script.close();
-    const auto result = run({"--fixed-step", "--frames", "4", "--script", folder_.file("script.txt"), "--screenshot",
-                             "3:moved.png"});
+    const auto result = run({"--fixed-step", "--frames", "4", "--script", folder_.file("script.txt"),
+                             "--screenshot", "3:moved.png"});
     ASSERT_EQ(result.status, 0) << result.err;
     const auto moved = zolktest::readPng(folder_.file("moved.png"));
     ASSERT_EQ(moved.width, 360);

@@ -6,10 +6,10 @@
 #include <sstream>
 
 #include "desktop/DataFolder.h"
-#include "tests/desktop/gl_fixture.h"
 #include "desktop/HostOptions.h"
-#include "tests/desktop/process_run.h"
 #include "desktop/TouchScript.h"
+#include "tests/desktop/gl_fixture.h"
+#include "tests/desktop/process_run.h"
 
 using zolk::HostOptions;
 using zolk::ScriptEvent;
@@ -25,9 +25,9 @@ bool parse(std::vector<const char*> args, HostOptions& options, std::string& err
 TEST(HostOptionsTest, ReadsEveryOption) {
     HostOptions o;
     std::string error;
-    ASSERT_TRUE(parse({"--size", "360x640", "--data-dir", "/d", "--resources", "/r", "--script", "s.txt", "--screenshot",
-                       "150:menu.png", "--screenshot", "2:b:c.png", "--frames", "300", "--fixed-step", "--hidden",
-                       "--sound-log", "sound.txt"},
+    ASSERT_TRUE(parse({"--size", "360x640", "--data-dir", "/d", "--resources", "/r", "--script", "s.txt",
+                       "--screenshot", "150:menu.png", "--screenshot", "2:b:c.png", "--frames", "300",
+                       "--fixed-step", "--hidden", "--sound-log", "sound.txt"},
                       o, error))
         << error;
     EXPECT_EQ(o.width, 360);
@@ -54,9 +54,17 @@ TEST(HostOptionsTest, ReadsEveryOption) {
 
 TEST(HostOptionsTest, RefusesBadValuesWithOneLine) {
     const std::vector<std::vector<const char*>> bad = {
-        {"--bogus"},          {"--size"},           {"--size", "720"},        {"--size", "10x10"},
-        {"--size", "7x-1"},   {"--frames", "0"},    {"--frames", "ten"},      {"--screenshot", "menu.png"},
-        {"--screenshot", "0:a.png"}, {"--screenshot", "5:"}, {"--data-dir"},
+        {"--bogus"},
+        {"--size"},
+        {"--size", "720"},
+        {"--size", "10x10"},
+        {"--size", "7x-1"},
+        {"--frames", "0"},
+        {"--frames", "ten"},
+        {"--screenshot", "menu.png"},
+        {"--screenshot", "0:a.png"},
+        {"--screenshot", "5:"},
+        {"--data-dir"},
     };
     for (const auto& args : bad) {
         SCOPED_TRACE(args.front());
@@ -71,14 +79,15 @@ TEST(HostOptionsTest, RefusesBadValuesWithOneLine) {
 TEST(TouchScriptTest, ReadsEventsCommentsAndFingers) {
     std::vector<ScriptEvent> events;
     std::string error;
-    ASSERT_TRUE(zolk::parseTouchScript("# a run\n"
-                                       "0 down 100 200\n"
-                                       "\n"
-                                       "16.5 move 110.5 210   # drag\n"
-                                       "20 down 5 6 2\n"
-                                       "500 up 110 210\n"
-                                       "600 background\n700 foreground\n800 quit\n",
-                                       events, error))
+    ASSERT_TRUE(
+        zolk::parseTouchScript("# a run\n"
+                               "0 down 100 200\n"
+                               "\n"
+                               "16.5 move 110.5 210   # drag\n"
+                               "20 down 5 6 2\n"
+                               "500 up 110 210\n"
+                               "600 background\n700 foreground\n800 quit\n",
+                               events, error))
         << error;
     ASSERT_EQ(events.size(), 7u);
     EXPECT_EQ(events[0].kind, ScriptEvent::Kind::Down);
@@ -100,10 +109,17 @@ TEST(TouchScriptTest, NamesTheLineItCannotRead) {
         const char* text;
         const char* line;
     } bad[] = {
-        {"0 down 1 2\nten down 1 2\n", "line 2"}, {"5 down 1\n", "line 1"},        {"5 hop 1 2\n", "line 1"},
-        {"9 down 1 2\n8 up 1 2\n", "line 2"},     {"1 up 1 2 -3\n", "line 1"},      {"1 quit now\n", "line 1"},
-        {"-1 quit\n", "line 1"},                  {"1 down 1 2 3 4\n", "line 1"},   {"1\n", "line 1"},
-        {"1 down 1 2 x\n", "line 1"},             {"nan quit\n", "line 1"},
+        {"0 down 1 2\nten down 1 2\n", "line 2"},
+        {"5 down 1\n", "line 1"},
+        {"5 hop 1 2\n", "line 1"},
+        {"9 down 1 2\n8 up 1 2\n", "line 2"},
+        {"1 up 1 2 -3\n", "line 1"},
+        {"1 quit now\n", "line 1"},
+        {"-1 quit\n", "line 1"},
+        {"1 down 1 2 3 4\n", "line 1"},
+        {"1\n", "line 1"},
+        {"1 down 1 2 x\n", "line 1"},
+        {"nan quit\n", "line 1"},
         // Numbers that would not fit the events they become.
         {"1 down 1e30 1e30\n", "line 1: x and y must lie within"},
         {"0 quit\n1 move 5 -2000000\n", "line 2: x and y must lie within"},
@@ -129,7 +145,8 @@ protected:
     std::string prefix(const std::string& extraEnv = "") const {
         const std::string display = GetParam();
         if (display == "xvfb")
-            return "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy " + std::string(kSanitizers) + extraEnv + " xvfb-run -a";
+            return "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy " + std::string(kSanitizers) + extraEnv +
+                   " xvfb-run -a";
         return "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(kSanitizers) + extraEnv;
     }
     void SetUp() override {
@@ -151,10 +168,11 @@ protected:
 };
 
 TEST_P(HostProgramTest, ScriptedTouchesReachTheGameAndScreenshotsShowThem) {
-    const std::string script = writeScript("0 down 100 100\n"
-                                           "50 move 300 500\n"
-                                           "60 down 60 700 3\n"
-                                           "100 up 300 500\n");
+    const std::string script = writeScript(
+        "0 down 100 100\n"
+        "50 move 300 500\n"
+        "60 down 60 700 3\n"
+        "100 up 300 500\n");
     const auto result = host({"--size", "360x800", "--fixed-step", "--script", script, "--screenshot",
                               "2:first.png", "--screenshot", "10:moved.png", "--frames", "12"});
     ASSERT_EQ(result.status, 0) << result.err;
@@ -176,7 +194,8 @@ TEST_P(HostProgramTest, ScriptedTouchesReachTheGameAndScreenshotsShowThem) {
 
 TEST_P(HostProgramTest, BackgroundStopsDrawingUntilTheForeground) {
     const std::string script = writeScript("100 background\n300 foreground\n500 quit\n");
-    const auto result = host({"--size", "180x320", "--fixed-step", "--script", script, "--sound-log", "sound.txt"});
+    const auto result =
+        host({"--size", "180x320", "--fixed-step", "--script", script, "--sound-log", "sound.txt"});
     ASSERT_EQ(result.status, 0) << result.err;
     std::ifstream log(folder_.file("sound.txt"));
     int frames = 0, before = 0, after = 0;
@@ -197,14 +216,17 @@ TEST_P(HostProgramTest, AFrameNeverDrawnOrAnUnwritableFileFails) {
     auto result = host({"--size", "180x320", "--fixed-step", "--frames", "3", "--screenshot", "9:late.png"});
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find("frame 9 was never drawn"), std::string::npos) << result.err;
-    result = host({"--size", "180x320", "--fixed-step", "--frames", "3", "--screenshot", "2:/no/such/folder/a.png"});
+    result = host(
+        {"--size", "180x320", "--fixed-step", "--frames", "3", "--screenshot", "2:/no/such/folder/a.png"});
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find("cannot write the screenshot /no/such/folder/a.png"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("cannot write the screenshot /no/such/folder/a.png"), std::string::npos)
+        << result.err;
 }
 
 TEST_P(HostProgramTest, AContextTheDriverCannotGiveIsOneClearLine) {
-    const auto result = zolktest::runProgram(folder_, prefix("ZOLK_DEMO_DEPTH_BITS=64"),
-                                             {ZOLK_DEMO_HOST, "--hidden", "--data-dir", folder_.path(), "--frames", "3"});
+    const auto result =
+        zolktest::runProgram(folder_, prefix("ZOLK_DEMO_DEPTH_BITS=64"),
+                             {ZOLK_DEMO_HOST, "--hidden", "--data-dir", folder_.path(), "--frames", "3"});
     EXPECT_EQ(result.status, 1);
     const auto lines = result.errLines();
     ASSERT_FALSE(lines.empty());
@@ -246,7 +268,8 @@ TEST(HostProgramCommandLine, HelpBadOptionsAndNoDisplay) {
         {folder.file("big-finger.txt"), "script line 1: finger number out of range: 4294967296"},
     };
     for (const auto& bad : badScripts) {
-        result = zolktest::runProgram(folder, env, {ZOLK_DEMO_HOST, "--data-dir", folder.path(), "--script", bad.path});
+        result = zolktest::runProgram(folder, env,
+                                      {ZOLK_DEMO_HOST, "--data-dir", folder.path(), "--script", bad.path});
         EXPECT_EQ(result.status, 2);
         ASSERT_EQ(result.errLines().size(), 1u) << result.err;
         EXPECT_NE(result.err.find(bad.line), std::string::npos) << result.err;

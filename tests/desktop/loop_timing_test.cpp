@@ -1,13 +1,11 @@
 // Timers and actions started by a touch, in the desktop loop's own order: each turn reads SDL's events
 // (the touch handler runs then), then runs the frame. A 0.05 s one-shot started by a lift fires 3
 // frames after the frame that read the lift, and a 0.5 s move ends 30 frames after it, never sooner.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <vector>
 
-#include "tests/desktop/gl_fixture.h"
 #include "platform/engine/desktop/FrameLoop.h"
 #include "platform/engine/scene/ActionInstant.h"
 #include "platform/engine/scene/ActionInterval.h"
@@ -15,6 +13,7 @@
 #include "platform/engine/scene/EventDispatcher.h"
 #include "platform/engine/scene/EventListener.h"
 #include "platform/engine/scene/Scene.h"
+#include "tests/desktop/gl_fixture.h"
 
 using engine::Director;
 using engine::FrameLoop;
@@ -63,8 +62,9 @@ TEST_F(LoopTimingTest, ALiftsTimerAndMoveCountFromTheFrameThatReadIt) {
     listener->onTouchesEnded = [&](const std::vector<engine::Touch*>&, engine::Event*) {
         liftReadIn = thisFrame();
         scene_->scheduleOnce([&](float) { firedIn = thisFrame(); }, 0.05f, "lift");
-        mover_->runAction(engine::Sequence::create({engine::MoveBy::create(0.5f, engine::Vec2(300, 0)),
-                                                    engine::CallFunc::create([&] { arrivedIn = thisFrame(); })}));
+        mover_->runAction(
+            engine::Sequence::create({engine::MoveBy::create(0.5f, engine::Vec2(300, 0)),
+                                      engine::CallFunc::create([&] { arrivedIn = thisFrame(); })}));
     };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, scene_);
 

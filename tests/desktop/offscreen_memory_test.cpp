@@ -1,8 +1,7 @@
 // Frames drawn and swapped without a display (SDL's offscreen driver) leave nothing behind: the
 // process's resident memory after many frames is what it was after a few.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
@@ -53,8 +52,8 @@ TEST(OffscreenFrames, ManyFramesHoldNoMoreMemoryThanAFew) {
         view->release();
         GTEST_SKIP() << "runs under SDL_VIDEODRIVER=offscreen";
     }
-    engine::Texture2D* picture =
-        engine::Texture2D::createWithPixels("full", 720, 1280, std::vector<unsigned char>(720 * 1280 * 4, 200));
+    engine::Texture2D* picture = engine::Texture2D::createWithPixels(
+        "full", 720, 1280, std::vector<unsigned char>(720 * 1280 * 4, 200));
     ASSERT_NE(picture, nullptr);
 
     engine::GlesRenderer& renderer = view->renderer();

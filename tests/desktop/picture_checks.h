@@ -10,11 +10,14 @@ namespace zolktest {
 using ColourTest = std::function<bool(int r, int g, int b)>;
 
 inline bool isRed(int r, int g, int b) { return r > 150 && g < 90 && b < 90; }
-inline bool isLight(int r, int g, int b) { return std::min({r, g, b}) > 170 && std::max({r, g, b}) - std::min({r, g, b}) < 40; }
+inline bool isLight(int r, int g, int b) {
+    return std::min({r, g, b}) > 170 && std::max({r, g, b}) - std::min({r, g, b}) < 40;
+}
 inline bool isHazardYellow(int r, int g, int b) { return r > 180 && g > 140 && b < 90; }
 inline bool isMarkerGreen(int r, int g, int b) { return g > 200 && r < 190 && g - r > 40; }
 inline bool isMetalGrey(int r, int g, int b) {
-    return std::min({r, g, b}) >= 55 && std::max({r, g, b}) <= 150 && std::max({r, g, b}) - std::min({r, g, b}) < 30;
+    return std::min({r, g, b}) >= 55 && std::max({r, g, b}) <= 150 &&
+           std::max({r, g, b}) - std::min({r, g, b}) < 30;
 }
 inline bool isDark(int r, int g, int b) { return std::max({r, g, b}) < 60; }
 inline bool isButtonGreen(int r, int g, int b) { return g > 120 && g - r > 40 && g - b > 30; }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "tests/support/TempFolder.h"
@@ -33,7 +33,8 @@ inline std::string shellQuote(const std::string& text) {
 }
 
 /// Runs `prefix` (environment settings or a wrapper, taken as shell words) then `argv`, in `folder`.
-inline RunResult runProgram(const TempFolder& folder, const std::string& prefix, const std::vector<std::string>& argv) {
+inline RunResult runProgram(const TempFolder& folder, const std::string& prefix,
+                            const std::vector<std::string>& argv) {
     std::string command = "cd " + shellQuote(folder.path()) + " && " + prefix;
     for (const auto& arg : argv) command += " " + shellQuote(arg);
     const std::string errFile = folder.file("stderr.txt");

@@ -47,7 +47,8 @@ bool writeSineOgg(const std::string& path, double frequencyHz, double seconds) {
         if (count > 0) {
             float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(count));
             for (long i = 0; i < count; ++i) {
-                const float sample = 0.5f * static_cast<float>(std::sin(2.0 * M_PI * frequencyHz * (done + i) / rate));
+                const float sample =
+                    0.5f * static_cast<float>(std::sin(2.0 * M_PI * frequencyHz * (done + i) / rate));
                 for (int c = 0; c < channels; ++c) buffer[c][i] = sample;
             }
             done += count;

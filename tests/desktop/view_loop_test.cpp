@@ -1,22 +1,21 @@
 // The SDL view and the frame loop driving a small scene of the engine: input, pacing, background,
 // closing, and the director's drawing reaching the window.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <vector>
 
-#include "tests/desktop/gl_fixture.h"
-#include "tests/support/TempFolder.h"
 #include "platform/engine/app/Application.h"
 #include "platform/engine/desktop/FrameLoop.h"
 #include "platform/engine/desktop/PngWriter.h"
+#include "platform/engine/resources/TextureCache.h"
 #include "platform/engine/scene/Director.h"
 #include "platform/engine/scene/EventDispatcher.h"
 #include "platform/engine/scene/EventListener.h"
 #include "platform/engine/scene/Scene.h"
 #include "platform/engine/scene/Sprite.h"
-#include "platform/engine/resources/TextureCache.h"
+#include "tests/desktop/gl_fixture.h"
+#include "tests/support/TempFolder.h"
 
 using engine::Director;
 using engine::FrameLoop;
@@ -59,7 +58,8 @@ protected:
         auto* listener = engine::EventListenerTouchAllAtOnce::create();
         const auto record = [this](char phase) {
             return [this, phase](const std::vector<engine::Touch*>& touches, engine::Event*) {
-                for (auto* t : touches) seen_.push_back({phase, t->getID(), t->getLocation().x, t->getLocation().y});
+                for (auto* t : touches)
+                    seen_.push_back({phase, t->getID(), t->getLocation().x, t->getLocation().y});
             };
         };
         listener->onTouchesBegan = record('b');

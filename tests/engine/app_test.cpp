@@ -7,10 +7,10 @@
 
 #include "platform/engine/app/Application.h"
 #include "platform/engine/app/GLView.h"
-#include "platform/engine/headless/HeadlessGLView.h"
 #include "platform/engine/app/MessageBox.h"
 #include "platform/engine/app/StartGlue.h"
 #include "platform/engine/base/Log.h"
+#include "platform/engine/headless/HeadlessGLView.h"
 #include "platform/engine/scene/Director.h"
 #include "platform/engine/scene/Scene.h"
 

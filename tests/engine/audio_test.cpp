@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/engine/audio/AudioEngine.h"
-#include "platform/engine/headless/RecordingAudioBackend.h"
 #include "platform/engine/base/Log.h"
 #include "platform/engine/files/FileUtils.h"
+#include "platform/engine/headless/RecordingAudioBackend.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;

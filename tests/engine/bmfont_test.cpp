@@ -118,11 +118,11 @@ TEST_F(Fonts, MetricsBeyondAnyRealFontAreRefusedNamingTheValue) {
 TEST_F(Fonts, LabelOfTheLargestMetricsLaysOutExactly) {
     const int m = engine::kMaxFontMetric;
     zolktest::writeText(dir_ / "fonts/large.fnt",
-                         "common lineHeight=" + std::to_string(m) + " base=0 scaleW=64 scaleH=64 pages=1\n" +
-                             kPage + "char id=65 x=0 y=0 width=" + std::to_string(m) +
-                             " height=" + std::to_string(m) + " xoffset=" + std::to_string(m) + " yoffset=-" +
-                             std::to_string(m) + " xadvance=" + std::to_string(m) + " page=0\n" +
-                             "kerning first=65 second=65 amount=-" + std::to_string(m) + "\n");
+                        "common lineHeight=" + std::to_string(m) + " base=0 scaleW=64 scaleH=64 pages=1\n" +
+                            kPage + "char id=65 x=0 y=0 width=" + std::to_string(m) +
+                            " height=" + std::to_string(m) + " xoffset=" + std::to_string(m) + " yoffset=-" +
+                            std::to_string(m) + " xadvance=" + std::to_string(m) + " page=0\n" +
+                            "kerning first=65 second=65 amount=-" + std::to_string(m) + "\n");
     engine::LabelBMFont* label = engine::LabelBMFont::create("AAA\nA", "fonts/large.fnt");
     ASSERT_NE(label, nullptr);
     // Each kerning takes back a whole advance, so every A starts where the first did and reaches its

@@ -175,7 +175,8 @@ TEST_F(ResourcesTest, PicturesAddedTogetherEnterInOrderWithTheSameTexturesAndLog
     EXPECT_EQ(textures[1], held);
     EXPECT_EQ(textures[7], textures[0]);
     EXPECT_EQ(added, expectedAdded);
-    ASSERT_EQ(engine::LogCapture::lines().size(), 2u) << ::testing::PrintToString(engine::LogCapture::lines());
+    ASSERT_EQ(engine::LogCapture::lines().size(), 2u)
+        << ::testing::PrintToString(engine::LogCapture::lines());
     EXPECT_NE(engine::LogCapture::lines()[0].find("broken.png"), std::string::npos);
     EXPECT_NE(engine::LogCapture::lines()[1].find("absent.png"), std::string::npos);
     EXPECT_EQ(cache.count(), 12u);

@@ -395,7 +395,7 @@ TEST_F(Actions, TimersAndActionsCountFromTheFrameAfterTheOneTheyWereMadeIn) {
         void update(float) override { onUpdate(); }
     };
     const auto frameNow = [] { return Director::getInstance()->getTotalFrames() + 1; };
-    using Arrange = std::function<void(Node* host, const std::function<void()>& makeOnce)>;
+    using Arrange = std::function<void(Node * host, const std::function<void()>& makeOnce)>;
     const struct {
         const char* where;
         Arrange arrange;

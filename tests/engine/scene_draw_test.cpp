@@ -149,16 +149,16 @@ protected:
         picture("fonts/test.png", 64, 64);
         // A: 10 wide, drawn 1 right of the pen, advance 11; V: 9 wide, advance 10; A then V kerns by -2.
         zolktest::writeText((dir_ / "fonts/test.fnt").string(),
-                             "info face=\"Test Font\" size=16 bold=0\n"
-                             "common lineHeight=16 base=13 scaleW=64 scaleH=64 pages=1\n"
-                             "page id=0 file=\"test.png\"\n"
-                             "chars count=3\n"
-                             "char id=65 x=0 y=0 width=10 height=12 xoffset=1 yoffset=2 xadvance=11 page=0\n"
-                             "char id=86 x=10 y=0 width=9 height=12 xoffset=0 yoffset=2 xadvance=10 page=0\n"
-                             "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=5 page=0\n"
-                             "char id=87 x=20 y=0 width=20 height=12 xoffset=0 yoffset=2 xadvance=14 page=0\n"
-                             "kernings count=1\n"
-                             "kerning first=65 second=86 amount=-2\n");
+                            "info face=\"Test Font\" size=16 bold=0\n"
+                            "common lineHeight=16 base=13 scaleW=64 scaleH=64 pages=1\n"
+                            "page id=0 file=\"test.png\"\n"
+                            "chars count=3\n"
+                            "char id=65 x=0 y=0 width=10 height=12 xoffset=1 yoffset=2 xadvance=11 page=0\n"
+                            "char id=86 x=10 y=0 width=9 height=12 xoffset=0 yoffset=2 xadvance=10 page=0\n"
+                            "char id=32 x=0 y=0 width=0 height=0 xoffset=0 yoffset=0 xadvance=5 page=0\n"
+                            "char id=87 x=20 y=0 width=20 height=12 xoffset=0 yoffset=2 xadvance=14 page=0\n"
+                            "kernings count=1\n"
+                            "kerning first=65 second=86 amount=-2\n");
     }
 };
 
@@ -312,13 +312,13 @@ class BadFiles : public SceneTest {};
 TEST_F(BadFiles, NodesOfABadFileLeaveOneLineNamingIt) {
     zolktest::writeText((dir_ / "fonts/broken.fnt").string(), "char id=65 x=zz\n");
     zolktest::writeText((dir_ / "fonts/pageless.fnt").string(),
-                         "common lineHeight=16 base=13 scaleW=64 scaleH=64 pages=1\n"
-                         "page id=0 file=\"gone.png\"\n"
-                         "char id=65 x=0 y=0 width=10 height=12 xoffset=1 yoffset=2 xadvance=11 page=0\n");
+                        "common lineHeight=16 base=13 scaleW=64 scaleH=64 pages=1\n"
+                        "page id=0 file=\"gone.png\"\n"
+                        "char id=65 x=0 y=0 width=10 height=12 xoffset=1 yoffset=2 xadvance=11 page=0\n");
     zolktest::writeText((dir_ / "particles/broken.plist").string(), "<plist><dict><key>maxParticles");
     zolktest::writeText((dir_ / "particles/pictureless.plist").string(),
-                         "<plist version=\"1.0\"><dict><key>maxParticles</key><integer>4</integer>"
-                         "<key>textureFileName</key><string>gone-spark.png</string></dict></plist>");
+                        "<plist version=\"1.0\"><dict><key>maxParticles</key><integer>4</integer>"
+                        "<key>textureFileName</key><string>gone-spark.png</string></dict></plist>");
     Sprite* kept = Sprite::create(picture("kept.png", 5, 5));
     ASSERT_NE(kept, nullptr);
     kept->retain();  // across the pool drains below

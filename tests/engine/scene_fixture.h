@@ -12,16 +12,16 @@
 #include <string>
 
 #include "platform/engine/app/GLView.h"
-#include "platform/engine/headless/HeadlessGLView.h"
 #include "platform/engine/base/Log.h"
 #include "platform/engine/base/Ref.h"
 #include "platform/engine/files/FileUtils.h"
+#include "platform/engine/headless/HeadlessGLView.h"
+#include "platform/engine/headless/RecordingRenderer.h"
 #include "platform/engine/resources/BMFont.h"
 #include "platform/engine/resources/ParticleDescription.h"
 #include "platform/engine/resources/PngDecoder.h"
 #include "platform/engine/resources/TextureCache.h"
 #include "platform/engine/scene/Director.h"
-#include "platform/engine/headless/RecordingRenderer.h"
 #include "platform/engine/scene/Scene.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestFiles.h"

@@ -7,10 +7,10 @@
 #include <zlib.h>
 
 #include <cstdio>
-#include <functional>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -67,7 +67,8 @@ std::string inChild(const std::function<std::string()>& body) {
     ::close(fds[1]);
     std::string result;
     char buffer[512];
-    for (ssize_t got; (got = ::read(fds[0], buffer, sizeof buffer)) > 0;) result.append(buffer, std::size_t(got));
+    for (ssize_t got; (got = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        result.append(buffer, std::size_t(got));
     ::close(fds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -91,9 +92,7 @@ protected:
         folder_ = fs::path(temp_.path()) / "data";
         engine::LogCapture::clear();
     }
-    void TearDown() override {
-        store().open("");
-    }
+    void TearDown() override { store().open(""); }
     static engine::SettingsStore& store() { return engine::SettingsStore::shared(); }
     void reopen() { store().open(folder_.string()); }
     fs::path settingsFile() const { return fs::path(store().filePath()); }
@@ -309,7 +308,12 @@ TEST_F(SettingsStoreTest, WhatIsNotARegularFileOfASaneSizeIsSetAsideWithoutBeing
         {"FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "a FIFO"},
         {"link to /dev/zero", [&] { fs::create_symlink("/dev/zero", path); }, "a symbolic link"},
         {"link to a good store", [&] { fs::create_symlink(elsewhere, path); }, "a symbolic link"},
-        {"sparse 64 MiB", [&] { writeFile(path, ""); fs::resize_file(path, 64u << 20); }, "larger than 4 MiB"},
+        {"sparse 64 MiB",
+         [&] {
+             writeFile(path, "");
+             fs::resize_file(path, 64u << 20);
+         },
+         "larger than 4 MiB"},
         {"valid but 5 MiB", [&] { writeFile(path, tooBig); }, "larger than 4 MiB"},
     };
     for (const auto& c : cases) {
@@ -356,13 +360,15 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsLeftAloneAndNeverOverwritten) {
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return "cannot become nobody";
         engine::LogCapture::clear();
         reopen();
-        if (engine::LogCapture::count("SettingsStore: cannot read") != 1) return "no line that it cannot be read";
+        if (engine::LogCapture::count("SettingsStore: cannot read") != 1)
+            return "no line that it cannot be read";
         if (engine::LogCapture::count("damaged") != 0) return "called damaged";
         if (store().hasKey("best")) return "values from nowhere";
         store().setStringForKey("best", "1");
         engine::LogCapture::clear();
         if (store().flush()) return "flushed over a file it could not read";
-        if (engine::LogCapture::count("SettingsStore: not saving") != 1) return "no line for the refused flush";
+        if (engine::LogCapture::count("SettingsStore: not saving") != 1)
+            return "no line for the refused flush";
         return "";
     });
     EXPECT_EQ(failure, "");
@@ -415,6 +421,5 @@ TEST(SettingsFile, RejectsEveryDamagedForm) {
         EXPECT_TRUE(parsed.empty());
     }
 }
-
 
 }  // namespace

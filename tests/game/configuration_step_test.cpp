@@ -8,15 +8,15 @@
 
 #include "Classes/GameConfig.h"
 #include "Classes/gamemetadata.h"
-#include "tests/game/game_fixture.h"
-#include "tests/support/TestFiles.h"
-#include "platform/engine/base/Log.h"
 #include "extensions/qv_tandrel/qv_swlevelup.h"
+#include "platform/engine/base/Log.h"
 #include "platform/packages/cloudsync/Highway.h"
 #include "platform/packages/levels/LevelUp.h"
 #include "platform/packages/profile/Profile.h"
 #include "platform/packages/store/KeyValueStorage.h"
 #include "platform/packages/store/ServiceManager.h"
+#include "tests/game/game_fixture.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 

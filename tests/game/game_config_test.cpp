@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "Classes/GameConfig.h"
+#include "platform/engine/base/Log.h"
 #include "tests/game/game_fixture.h"
 #include "tests/support/TestFiles.h"
-#include "platform/engine/base/Log.h"
 
 namespace {
 
@@ -100,7 +100,8 @@ TEST_F(GameConfigTest, BadLinesAreLoggedByNumberWithoutTheirText) {
 TEST_F(GameConfigTest, AnEmptyEnvironmentValueDoesNotOverride) {
     setenv("ZOLK_CLOUD_SYNC_GAME_KEY", "", 1);
     EXPECT_EQ(cloudSyncGameKey.value(), cloudSyncGameKey.defaultValue);
-    EXPECT_EQ(engine::LogCapture::count("GameConfig: the environment gives ZOLK_CLOUD_SYNC_GAME_KEY no value"), 1);
+    EXPECT_EQ(
+        engine::LogCapture::count("GameConfig: the environment gives ZOLK_CLOUD_SYNC_GAME_KEY no value"), 1);
 }
 
 // "NAME=" in the file is no value either: it keeps what the setting would be without that line.
@@ -110,13 +111,16 @@ TEST_F(GameConfigTest, AnEmptyValueInTheFileDoesNotOverride) {
         "ZOLK_TWITTER_CONSUMER_KEY=kept-value\n"
         "ZOLK_TWITTER_CONSUMER_KEY=\r\n");
     EXPECT_EQ(cloudSyncGameKey.value(), cloudSyncGameKey.defaultValue);
-    EXPECT_EQ(engine::LogCapture::count("GameConfig: secrets.conf line 1 gives ZOLK_CLOUD_SYNC_GAME_KEY no value"), 1);
+    EXPECT_EQ(
+        engine::LogCapture::count("GameConfig: secrets.conf line 1 gives ZOLK_CLOUD_SYNC_GAME_KEY no value"),
+        1);
     EXPECT_EQ(twitterConsumerKey.value(), "kept-value");
     EXPECT_EQ(engine::LogCapture::count("line 3 gives ZOLK_TWITTER_CONSUMER_KEY no value"), 1);
     // The empty environment value passes over to the file, as before.
     setenv("ZOLK_TWITTER_CONSUMER_KEY", "", 1);
     EXPECT_EQ(twitterConsumerKey.value(), "kept-value");
-    for (const auto& line : engine::LogCapture::lines()) EXPECT_EQ(line.find("kept-value"), std::string::npos) << line;
+    for (const auto& line : engine::LogCapture::lines())
+        EXPECT_EQ(line.find("kept-value"), std::string::npos) << line;
 }
 
 }  // namespace

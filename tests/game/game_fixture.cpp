@@ -10,22 +10,22 @@
 #include "Classes/SoundManager.h"
 #include "Classes/TextureManager.h"
 #include "Classes/ViewSettings.h"
-#include "platform/java/host/JavaSide.h"
-#include "tests/support/TestFiles.h"
+#include "extensions/qv_ads/android_lib/jni/Java_com_quorbvex_qvads_Ads.h"
+#include "extensions/qv_helper/qv_helper.h"
 #include "platform/engine/app/GLView.h"
-#include "platform/engine/headless/HeadlessGLView.h"
 #include "platform/engine/audio/AudioEngine.h"
-#include "platform/engine/headless/RecordingAudioBackend.h"
 #include "platform/engine/base/Log.h"
 #include "platform/engine/base/Ref.h"
 #include "platform/engine/files/FileUtils.h"
+#include "platform/engine/headless/HeadlessGLView.h"
+#include "platform/engine/headless/RecordingAudioBackend.h"
 #include "platform/engine/jni/JniHelper.h"
 #include "platform/engine/resources/TextureCache.h"
 #include "platform/engine/scene/Director.h"
 #include "platform/engine/settings/SettingsFile.h"
 #include "platform/engine/settings/SettingsStore.h"
-#include "extensions/qv_ads/android_lib/jni/Java_com_quorbvex_qvads_Ads.h"
-#include "extensions/qv_helper/qv_helper.h"
+#include "platform/java/host/JavaSide.h"
+#include "tests/support/TestFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -33,7 +33,8 @@ namespace gametest {
 
 std::string storedOnDisk(const std::string& key) {
     std::map<std::string, std::string> values;
-    if (!engine::parseSettings(zolktest::readText(engine::SettingsStore::shared().filePath()), values)) return "";
+    if (!engine::parseSettings(zolktest::readText(engine::SettingsStore::shared().filePath()), values))
+        return "";
     const auto found = values.find(key);
     return found == values.end() ? "" : found->second;
 }

@@ -4,13 +4,13 @@
 #include <memory>
 
 #include "Classes/TextureManager.h"
-#include "tests/game/game_fixture.h"
-#include "tests/support/TestFiles.h"
 #include "platform/engine/base/Log.h"
 #include "platform/engine/base/Ref.h"
 #include "platform/engine/files/FileUtils.h"
 #include "platform/engine/resources/TextureCache.h"
 #include "platform/engine/scene/ParticleSystem.h"
+#include "tests/game/game_fixture.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "platform/engine/headless/HeadlessGLView.h"
 #include "Classes/LevelScene.h"
+#include "platform/engine/headless/HeadlessGLView.h"
 #include "platform/engine/scene/MenuItemSprite.h"
 #include "tests/game/playfield_fixture.h"
 
@@ -33,14 +33,16 @@ protected:
         return nullptr;
     }
     engine::MenuItemSprite* button(int tag) const {
-        return findFirst<engine::MenuItemSprite>(scene, [tag](engine::MenuItemSprite* item) { return item->getTag() == tag; });
+        return findFirst<engine::MenuItemSprite>(
+            scene, [tag](engine::MenuItemSprite* item) { return item->getTag() == tag; });
     }
     engine::Node* panel() const {
         // The panel is the one node whose child holds the restart button's menu.
         return button(kRestart)->getParent()->getParent();
     }
     static void seconds(double s) {
-        for (int i = 0; i < int(s * 60 + 0.5); ++i) engine::Director::getInstance()->mainLoop(playfield_test::kFrame);
+        for (int i = 0; i < int(s * 60 + 0.5); ++i)
+            engine::Director::getInstance()->mainLoop(playfield_test::kFrame);
     }
 
     static constexpr int kRestart = 2;

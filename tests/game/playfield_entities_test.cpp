@@ -209,8 +209,9 @@ TEST_F(PlayfieldTest, BrokenContactsAreReportedAndLeftOut) {
     std::vector<ContactingEntity> contacts;
     EXPECT_FALSE(blade(0).getContactingEntities(&contacts));
     EXPECT_TRUE(contacts.empty());
-    EXPECT_EQ(1, engine::LogCapture::count(
-                     "Assert failed: Body without user data was found. All bodies should have proper user data."));
+    EXPECT_EQ(
+        1, engine::LogCapture::count(
+               "Assert failed: Body without user data was found. All bodies should have proper user data."));
     EXPECT_EQ(1, engine::LogCapture::count("Classes/Entities.cpp function:getContactingEntities line:"));
     world().DestroyBody(stray);
 
@@ -218,11 +219,14 @@ TEST_F(PlayfieldTest, BrokenContactsAreReportedAndLeftOut) {
     park(blade(0), b2Vec2(1.0f, 12.0f));  // on the left wall
     step();
     step();
-    blade(0).getBody()->GetUserData().pointer = reinterpret_cast<uintptr_t>(static_cast<Game::Entity*>(&blade(1)));
+    blade(0).getBody()->GetUserData().pointer =
+        reinterpret_cast<uintptr_t>(static_cast<Game::Entity*>(&blade(1)));
     contacts.clear();
     EXPECT_FALSE(blade(0).getContactingEntities(&contacts));
-    blade(0).getBody()->GetUserData().pointer = reinterpret_cast<uintptr_t>(static_cast<Game::Entity*>(&blade(0)));
-    EXPECT_EQ(1, engine::LogCapture::count("Assert failed: Contact don't contains the object itself. Major bug."));
+    blade(0).getBody()->GetUserData().pointer =
+        reinterpret_cast<uintptr_t>(static_cast<Game::Entity*>(&blade(0)));
+    EXPECT_EQ(
+        1, engine::LogCapture::count("Assert failed: Contact don't contains the object itself. Major bug."));
     EXPECT_TRUE(blade(0).getContactingEntities(&contacts)) << "restored, the wall is listed again";
 }
 
@@ -262,10 +266,14 @@ TEST_F(PlayfieldTest, PlayfieldWithoutLayerStillPlays) {
 }
 
 TEST_F(PlayfieldTest, VelocitySnapsToTheDiagonalOfItsQuadrant) {
-    const struct { b2Vec2 velocity; b2Vec2 diagonal; } cases[] = {
-        {{3, 1}, {0.5f, 0.5f}},    {{1, -3}, {0.5f, -0.5f}}, {{-2, -2}, {-0.5f, -0.5f}}, {{-1, 4}, {-0.5f, 0.5f}},
-        {{0, 0}, {-0.5f, 0.5f}},   {{5, 0}, {0.5f, -0.5f}},  {{0, 5}, {-0.5f, 0.5f}},    {{-5, 0}, {-0.5f, 0.5f}},
-        {{0, -5}, {-0.5f, -0.5f}}, {{1e-9f, 0}, {0.5f, -0.5f}},
+    const struct {
+        b2Vec2 velocity;
+        b2Vec2 diagonal;
+    } cases[] = {
+        {{3, 1}, {0.5f, 0.5f}},      {{1, -3}, {0.5f, -0.5f}}, {{-2, -2}, {-0.5f, -0.5f}},
+        {{-1, 4}, {-0.5f, 0.5f}},    {{0, 0}, {-0.5f, 0.5f}},  {{5, 0}, {0.5f, -0.5f}},
+        {{0, 5}, {-0.5f, 0.5f}},     {{-5, 0}, {-0.5f, 0.5f}}, {{0, -5}, {-0.5f, -0.5f}},
+        {{1e-9f, 0}, {0.5f, -0.5f}},
     };
     makeLevel();
     parkAll();
@@ -308,7 +316,8 @@ TEST_F(PlayfieldTest, SpeedUpAddsDtUntilFiveSecondsThenSevenTenths) {
         for (int i = 0; i < 3; ++i) {
             const float before = saw.getSpeed();
             saw.update(dt);
-            EXPECT_EQ(static_cast<float>(static_cast<double>(before) + 0.7 * static_cast<double>(dt)), saw.getSpeed());
+            EXPECT_EQ(static_cast<float>(static_cast<double>(before) + 0.7 * static_cast<double>(dt)),
+                      saw.getSpeed());
             EXPECT_EQ(1, saw.getState());
         }
     }
@@ -472,7 +481,8 @@ TEST_F(PlayfieldTest, DebugDrawDrawsTheWorldThroughTheEngineRenderer) {
     useWindow(1080, 1920);
     makeLevel();
     ASSERT_NE(nullptr, level->getDebugRenderer());
-    EXPECT_EQ(static_cast<uint32>(b2Draw::e_shapeBit), level->getDebugRenderer()->GetFlags()) << "shapes only";
+    EXPECT_EQ(static_cast<uint32>(b2Draw::e_shapeBit), level->getDebugRenderer()->GetFlags())
+        << "shapes only";
     engine::RecordingRenderer renderer;
     engine::Director::getInstance()->setRenderer(&renderer);
     renderer.beginFrame(engine::Size(1080, 1920));
@@ -495,7 +505,8 @@ TEST_F(PlayfieldTest, DebugDrawDrawsTheWorldThroughTheEngineRenderer) {
         }
         if (command.mode == engine::PrimitiveMode::Lines && command.points.size() == 2) {
             const float top = 17.7778f * 72.0f * 1.5f;
-            topWall |= std::fabs(command.points[0].y - top) < 0.5f && std::fabs(command.points[1].y - top) < 0.5f;
+            topWall |=
+                std::fabs(command.points[0].y - top) < 0.5f && std::fabs(command.points[1].y - top) < 0.5f;
         }
     }
     EXPECT_TRUE(bladeFilled);

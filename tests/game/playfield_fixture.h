@@ -14,31 +14,31 @@
 #include <string>
 #include <vector>
 
-#include "tests/game/game_fixture.h"
-#include "tests/support/TestFiles.h"
 #include "Classes/Entities.h"
 #include "Classes/Level.h"
 #include "Classes/SettingsManager.h"
 #include "Classes/SoundManager.h"
 #include "Classes/TextureManager.h"
 #include "Classes/ViewSettings.h"
+#include "extensions/qv_tandrel/qv_swlevelup.h"
 #include "platform/engine/app/GLView.h"
-#include "platform/engine/headless/HeadlessGLView.h"
 #include "platform/engine/audio/AudioEngine.h"
-#include "platform/engine/headless/RecordingAudioBackend.h"
 #include "platform/engine/base/Log.h"
 #include "platform/engine/files/FileUtils.h"
+#include "platform/engine/headless/HeadlessGLView.h"
+#include "platform/engine/headless/RecordingAudioBackend.h"
+#include "platform/engine/headless/RecordingRenderer.h"
 #include "platform/engine/resources/TextureCache.h"
 #include "platform/engine/scene/ClippingNode.h"
 #include "platform/engine/scene/Director.h"
 #include "platform/engine/scene/Layer.h"
 #include "platform/engine/scene/ParticleSystem.h"
-#include "platform/engine/headless/RecordingRenderer.h"
 #include "platform/engine/scene/Scene.h"
 #include "platform/engine/scene/Sprite.h"
 #include "platform/engine/settings/SettingsStore.h"
-#include "extensions/qv_tandrel/qv_swlevelup.h"
 #include "platform/packages/levels/Clock.h"
+#include "tests/game/game_fixture.h"
+#include "tests/support/TestFiles.h"
 
 namespace playfield_test {
 
@@ -55,7 +55,9 @@ inline void writeDisc(const fs::path& file, int size) {
         for (int x = 0; x < size; ++x) {
             const float dx = x + 0.5f - r, dy = y + 0.5f - r;
             unsigned char* p = &pixels[(static_cast<std::size_t>(y) * size + x) * 4];
-            p[0] = 200; p[1] = 30; p[2] = 30;
+            p[0] = 200;
+            p[1] = 30;
+            p[2] = 30;
             p[3] = dx * dx + dy * dy <= r * r ? 255 : 0;
         }
     png_image image{};
@@ -68,12 +70,16 @@ inline void writeDisc(const fs::path& file, int size) {
 
 /// Pictures, the sparks description and the sound files the playfield uses, under <root>/assets.
 inline void writeAssets(const fs::path& assets) {
-    const struct { const char* stem; int size; } blades[] = {{"1_180", 180}, {"2_160", 160}, {"3_146", 146}, {"4_114", 114}};
+    const struct {
+        const char* stem;
+        int size;
+    } blades[] = {{"1_180", 180}, {"2_160", 160}, {"3_146", 146}, {"4_114", 114}};
     for (const auto& blade : blades)
         for (const char* suffix : {"", "_0_v2", "_1"})
             writeDisc(assets / "textures/zolk" / (std::string(blade.stem) + suffix + ".png"), blade.size);
     writeDisc(assets / "textures/marker/cursor2.png", 150);
-    for (int i = 1; i <= 5; ++i) writeDisc(assets / ("textures/blood/splatter/v2_0" + std::to_string(i) + ".png"), 36);
+    for (int i = 1; i <= 5; ++i)
+        writeDisc(assets / ("textures/blood/splatter/v2_0" + std::to_string(i) + ".png"), 36);
     for (int i = 1; i <= 4; ++i) {
         writeDisc(assets / ("textures/blood/marks/v2_" + std::to_string(i) + ".png"), 36);
         writeDisc(assets / ("textures/blood/marks/v4_" + std::to_string(i) + ".png"), 36);
@@ -81,20 +87,21 @@ inline void writeAssets(const fs::path& assets) {
     writeDisc(assets / "textures/misc/error.png", 64);
     writeDisc(assets / "particles/spark.png", 8);
     zolktest::writeText((assets / "particles/sparks1.plist").string(),
-              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
-              "<key>maxParticles</key><integer>8</integer>"
-              "<key>duration</key><real>0.05</real>"
-              "<key>particleLifespan</key><real>0.2</real>"
-              "<key>speed</key><real>100</real>"
-              "<key>angleVariance</key><real>180</real>"
-              "<key>startParticleSize</key><real>8</real>"
-              "<key>startColor</key><real>1</real>"
-              "<key>textureFileName</key><string>spark.png</string>"
-              "</dict></plist>\n");
-    for (const char* sound : {"sound/effects/misc/error", "sound/effects/high servo2", "sound/effects/high servo3",
-                              "sound/effects/circular", "sound/effects/Sword Impact Blood", "sound/effects/wrong 3",
-                              "sound/effects/Metallic Swoosh and Bash 1", "sound/effects/MenuItemClick",
-                              "sound/tracks/Fast Agressive Metal Loop"})
+                        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                        "<key>maxParticles</key><integer>8</integer>"
+                        "<key>duration</key><real>0.05</real>"
+                        "<key>particleLifespan</key><real>0.2</real>"
+                        "<key>speed</key><real>100</real>"
+                        "<key>angleVariance</key><real>180</real>"
+                        "<key>startParticleSize</key><real>8</real>"
+                        "<key>startColor</key><real>1</real>"
+                        "<key>textureFileName</key><string>spark.png</string>"
+                        "</dict></plist>\n");
+    for (const char* sound :
+         {"sound/effects/misc/error", "sound/effects/high servo2", "sound/effects/high servo3",
+          "sound/effects/circular", "sound/effects/Sword Impact Blood", "sound/effects/wrong 3",
+          "sound/effects/Metallic Swoosh and Bash 1", "sound/effects/MenuItemClick",
+          "sound/tracks/Fast Agressive Metal Loop"})
         zolktest::writeText((assets / (std::string(sound) + ".ogg")).string(), "OggS");
 }
 
@@ -109,7 +116,8 @@ inline void ensureOneLevel() {
 struct RecordingDelegate : Game::LevelDelegate {
     void onGameOver() override {
         ++calls;
-        auto* recording = dynamic_cast<engine::RecordingAudioBackend*>(&engine::AudioEngine::shared().getBackend());
+        auto* recording =
+            dynamic_cast<engine::RecordingAudioBackend*>(&engine::AudioEngine::shared().getBackend());
         audioEventsAtCall = recording != nullptr ? recording->events().size() : 0;
         if (onCall) onCall();
     }
@@ -200,14 +208,16 @@ protected:
     /// Effects of that file name started, e.g. effectCount("wrong 3.ogg").
     int effectCount(const std::string& name) const {
         int n = 0;
-        for (const auto& line : audio->events()) n += line.rfind("playEffect ", 0) == 0 && line.find(name) != std::string::npos;
+        for (const auto& line : audio->events())
+            n += line.rfind("playEffect ", 0) == 0 && line.find(name) != std::string::npos;
         return n;
     }
     /// Index of the first start of that effect among the audio events, or -1.
     int effectIndex(const std::string& name) const {
         const auto& events = audio->events();
         for (std::size_t i = 0; i < events.size(); ++i)
-            if (events[i].rfind("playEffect ", 0) == 0 && events[i].find(name) != std::string::npos) return static_cast<int>(i);
+            if (events[i].rfind("playEffect ", 0) == 0 && events[i].find(name) != std::string::npos)
+                return static_cast<int>(i);
         return -1;
     }
     /// Index of the first audio event holding `text`, or -1.

@@ -133,17 +133,21 @@ TEST_F(PlayfieldRunTest, BladeContactBleedsSoundsAndReportsInOrder) {
     ASSERT_EQ(1u, marks.size());
     EXPECT_EQ(splatters[0]->getPosition(), marks[0]->getPosition());
     const b2Vec2 bladeAt = blade(2).getBody()->GetPosition();
-    EXPECT_LT(splatters[0]->getPosition().distance(engine::Vec2(bladeAt.x * 72.0f, bladeAt.y * 72.0f)), 1.3f * 72.0f);
+    EXPECT_LT(splatters[0]->getPosition().distance(engine::Vec2(bladeAt.x * 72.0f, bladeAt.y * 72.0f)),
+              1.3f * 72.0f);
     EXPECT_EQ(static_cast<float>(markRotation), marks[0]->getRotation());
     auto picture = [](Game::TextureNames::names id) {
-        return engine::TextureCache::shared().addImage(Game::TextureManager::shared()->getTextureInfo(id).path);
+        return engine::TextureCache::shared().addImage(
+            Game::TextureManager::shared()->getTextureInfo(id).path);
     };
     auto* mark = dynamic_cast<engine::Sprite*>(marks[0]);
     ASSERT_NE(nullptr, mark);
-    EXPECT_EQ(picture(markA ? Game::TextureNames::bloodMarkA1 : Game::TextureNames::bloodMarkB1), mark->getTexture());
+    EXPECT_EQ(picture(markA ? Game::TextureNames::bloodMarkA1 : Game::TextureNames::bloodMarkB1),
+              mark->getTexture());
     auto* drop = dynamic_cast<engine::Sprite*>(blade(2).getClipper()->getChildren().back());
     ASSERT_NE(nullptr, drop);
-    const Game::TextureNames::names drops[3] = {Game::TextureNames::bloodSplatter1, Game::TextureNames::bloodSplatter2,
+    const Game::TextureNames::names drops[3] = {Game::TextureNames::bloodSplatter1,
+                                                Game::TextureNames::bloodSplatter2,
                                                 Game::TextureNames::bloodSplatter5};
     EXPECT_EQ(picture(drops[dropPicture]), drop->getTexture());
     EXPECT_FLOAT_EQ(1.2f, drop->getScale());
@@ -209,7 +213,8 @@ TEST_F(PlayfieldRunTest, DropFacesTheMarkerWhateverTheSpin) {
             const b2Vec2 b = blade(1).getBody()->GetPosition(), mk = marker().getBody()->GetPosition();
             const float angle = std::atan2(mk.y - b.y, mk.x - b.x);
             const float half = 80.0f;  // 160-point picture
-            error = drop.distance(engine::Vec2(b.x * 72.0f + std::cos(angle) * half, b.y * 72.0f + std::sin(angle) * half));
+            error = drop.distance(
+                engine::Vec2(b.x * 72.0f + std::cos(angle) * half, b.y * 72.0f + std::sin(angle) * half));
         };
         frame();
         ASSERT_EQ(1, spinDelegate.calls);

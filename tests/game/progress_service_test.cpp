@@ -8,13 +8,13 @@
 
 #include "Classes/SettingsManager.h"
 #include "Classes/adf.h"
-#include "tests/game/game_fixture.h"
-#include "tests/support/TestFiles.h"
+#include "extensions/qv_tandrel/qv_swlevelup.h"
 #include "platform/engine/settings/SettingsFile.h"
 #include "platform/engine/settings/SettingsStore.h"
-#include "extensions/qv_tandrel/qv_swlevelup.h"
 #include "platform/packages/levels/Clock.h"
 #include "platform/packages/levels/LevelUp.h"
+#include "tests/game/game_fixture.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 

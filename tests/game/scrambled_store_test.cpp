@@ -9,9 +9,9 @@
 #include <string>
 
 #include "Classes/adf.h"
-#include "tests/game/game_fixture.h"
 #include "platform/engine/base/Log.h"
 #include "platform/engine/settings/SettingsStore.h"
+#include "tests/game/game_fixture.h"
 
 namespace {
 
@@ -164,11 +164,16 @@ TEST(ScrambledNumbers, DigitsBeyondTheIntRangeSaturate) {
         std::string text;
         int value;
     } cases[] = {
-        {"0" + std::string(30, '9'), INT_MAX},   {"1" + std::string(30, '9'), INT_MIN},
-        {"0-" + std::string(29, '9'), INT_MIN},  {"1-" + std::string(29, '9'), INT_MAX},
-        {"1-9223372036854775808", INT_MAX},      {"0-9223372036854775808", INT_MIN},
-        {"1-2147483648", INT_MAX},               {"12147483648", INT_MIN},
-        {"02147483647", INT_MAX},                {"1-7", 7},
+        {"0" + std::string(30, '9'), INT_MAX},
+        {"1" + std::string(30, '9'), INT_MIN},
+        {"0-" + std::string(29, '9'), INT_MIN},
+        {"1-" + std::string(29, '9'), INT_MAX},
+        {"1-9223372036854775808", INT_MAX},
+        {"0-9223372036854775808", INT_MIN},
+        {"1-2147483648", INT_MAX},
+        {"12147483648", INT_MIN},
+        {"02147483647", INT_MAX},
+        {"1-7", 7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

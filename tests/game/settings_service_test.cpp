@@ -8,10 +8,10 @@
 #include "Classes/SoundManager.h"
 #include "Classes/TextureManager.h"
 #include "Classes/ViewSettings.h"
-#include "tests/game/game_fixture.h"
 #include "platform/engine/audio/AudioEngine.h"
 #include "platform/engine/headless/RecordingAudioBackend.h"
 #include "platform/engine/settings/SettingsStore.h"
+#include "tests/game/game_fixture.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "Classes/SettingsManager.h"
 #include "Classes/SoundManager.h"
-#include "tests/game/game_fixture.h"
 #include "platform/engine/headless/RecordingAudioBackend.h"
 #include "platform/engine/settings/SettingsStore.h"
+#include "tests/game/game_fixture.h"
 
 namespace {
 

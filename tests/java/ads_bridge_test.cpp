@@ -5,9 +5,9 @@
 #include <mutex>
 #include <thread>
 
+#include "extensions/qv_ads/android_lib/jni/Java_com_quorbvex_qvads_Ads.h"
 #include "platform/java/host/JavaSide.h"
 #include "tests/java/java_fixture.h"
-#include "extensions/qv_ads/android_lib/jni/Java_com_quorbvex_qvads_Ads.h"
 
 namespace {
 
@@ -104,8 +104,9 @@ TEST_F(AdsBridgeTest, ARecordMayBeReleasedRightAfterInitNetwork) {
         ads->initNetwork(qv::AppLovin, params.get());
     }
     ads->onEvent(qv::adEventOnResume, false);
-    EXPECT_EQ(javatest::journal(), (std::vector<std::string>{"Ads.sharedInitAppLovin(String:\"short-lived\")",
-                                                             "Ads.sharedOnEvent(String:\"On Resume\", int:0)"}));
+    EXPECT_EQ(javatest::journal(),
+              (std::vector<std::string>{"Ads.sharedInitAppLovin(String:\"short-lived\")",
+                                        "Ads.sharedOnEvent(String:\"On Resume\", int:0)"}));
 }
 
 TEST_F(AdsBridgeTest, EachOperationCallsItsJavaMethodWithItsArguments) {

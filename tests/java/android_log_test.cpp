@@ -10,8 +10,9 @@ TEST(AndroidLogTest, EachPriorityWritesItsLetterTagAndText) {
         const char* line;
     };
     const Case cases[] = {
-        {ANDROID_LOG_VERBOSE, "V/zolk: v 1"}, {ANDROID_LOG_DEBUG, "D/zolk: v 1"}, {ANDROID_LOG_INFO, "I/zolk: v 1"},
-        {ANDROID_LOG_WARN, "W/zolk: v 1"},    {ANDROID_LOG_ERROR, "E/zolk: v 1"}, {ANDROID_LOG_FATAL, "F/zolk: v 1"},
+        {ANDROID_LOG_VERBOSE, "V/zolk: v 1"}, {ANDROID_LOG_DEBUG, "D/zolk: v 1"},
+        {ANDROID_LOG_INFO, "I/zolk: v 1"},    {ANDROID_LOG_WARN, "W/zolk: v 1"},
+        {ANDROID_LOG_ERROR, "E/zolk: v 1"},   {ANDROID_LOG_FATAL, "F/zolk: v 1"},
         {ANDROID_LOG_DEFAULT, "?/zolk: v 1"}, {42, "?/zolk: v 1"},
     };
     for (const Case& c : cases) {

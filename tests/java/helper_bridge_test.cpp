@@ -4,9 +4,9 @@
 #include <memory>
 #include <thread>
 
+#include "extensions/qv_helper/qv_helper.h"
 #include "platform/java/host/JavaSide.h"
 #include "tests/java/java_fixture.h"
-#include "extensions/qv_helper/qv_helper.h"
 
 namespace {
 
@@ -18,9 +18,7 @@ protected:
         javatest::callStaticVoid(kHelper, "setCanSendEmail", "(Z)V", jboolean(JNI_FALSE));
         javatest::JavaTest::TearDown();
     }
-    bool pressButton(int button) {
-        return javaside::simulateDialogButton(button);
-    }
+    bool pressButton(int button) { return javaside::simulateDialogButton(button); }
     std::shared_ptr<qv::Helper> helper = qv::Helper::shared();
 };
 
@@ -56,7 +54,8 @@ TEST_F(HelperBridgeTest, TheEmailComposerGetsFirstTextListSubjectAndBody) {
     const Case cases[] = {
         {"full", full,
          "Helper.sharedPresentEmailComposer(String:\"support@zolk.example\", "
-         "String[]:[\"a@zolk.example\", \"\", \"b \\\"c\\\"\"], String:\"Hello\", String:\"Line one\nline two\")"},
+         "String[]:[\"a@zolk.example\", \"\", \"b \\\"c\\\"\"], String:\"Hello\", String:\"Line one\nline "
+         "two\")"},
         {"subject and body only", onlySubjectAndBody,
          "Helper.sharedPresentEmailComposer(String:\"\", String[]:[], String:\"S\", String:\"M\")"},
         {"more entries than local references", manyEntries, many},
@@ -73,23 +72,26 @@ TEST_F(HelperBridgeTest, TheEmailComposerGetsFirstTextListSubjectAndBody) {
 TEST_F(HelperBridgeTest, OpenUrlPassesTheLinkAnEmptyOneAsAnEmptyString) {
     helper->openUrl("market://search?q=pub:\"Plovikam\"");
     helper->openUrl("");
-    EXPECT_EQ(javatest::journal(), (std::vector<std::string>{
-                                       "Helper.sharedOpenUrl(String:\"market://search?q=pub:\\\"Plovikam\\\"\")",
-                                       "Helper.sharedOpenUrl(String:\"\")",
-                                   }));
+    EXPECT_EQ(javatest::journal(),
+              (std::vector<std::string>{
+                  "Helper.sharedOpenUrl(String:\"market://search?q=pub:\\\"Plovikam\\\"\")",
+                  "Helper.sharedOpenUrl(String:\"\")",
+              }));
 }
 
 TEST_F(HelperBridgeTest, DialogsWithFewerButtonsPassEmptyLabels) {
     helper->showDialogBox("Title", "Text", "OK", nullptr);
     helper->showDialogBox("Title", "Text", "Yes", "No", nullptr);
     helper->showDialogBox("", "", "1", "2", "3", nullptr);
-    EXPECT_EQ(javatest::journal(),
-              (std::vector<std::string>{
-                  "Helper.sharedShowDialogBox(String:\"Title\", String:\"Text\", String:\"OK\", String:\"\", String:\"\")",
-                  "Helper.sharedShowDialogBox(String:\"Title\", String:\"Text\", String:\"Yes\", String:\"No\", "
-                  "String:\"\")",
-                  "Helper.sharedShowDialogBox(String:\"\", String:\"\", String:\"1\", String:\"2\", String:\"3\")",
-              }));
+    EXPECT_EQ(
+        javatest::journal(),
+        (std::vector<std::string>{
+            "Helper.sharedShowDialogBox(String:\"Title\", String:\"Text\", String:\"OK\", String:\"\", "
+            "String:\"\")",
+            "Helper.sharedShowDialogBox(String:\"Title\", String:\"Text\", String:\"Yes\", String:\"No\", "
+            "String:\"\")",
+            "Helper.sharedShowDialogBox(String:\"\", String:\"\", String:\"1\", String:\"2\", String:\"3\")",
+        }));
 }
 
 TEST_F(HelperBridgeTest, APressedButtonReachesTheLastDialogsCallbackOnTheJavaThread) {
@@ -101,8 +103,9 @@ TEST_F(HelperBridgeTest, APressedButtonReachesTheLastDialogsCallbackOnTheJavaThr
     });
     ASSERT_TRUE(pressButton(1));
     ASSERT_TRUE(pressButton(0));  // the callback stays stored
-    helper->showDialogBox("Again?", "", "OK",
-                          [&](qv::Helper::DialogBoxButtons button) { calls.push_back("second:" + std::to_string(button)); });
+    helper->showDialogBox("Again?", "", "OK", [&](qv::Helper::DialogBoxButtons button) {
+        calls.push_back("second:" + std::to_string(button));
+    });
     ASSERT_TRUE(pressButton(2));
     EXPECT_EQ(calls, (std::vector<std::string>{"first:1", "first:0", "second:2"}));
     EXPECT_NE(callbackThread, std::this_thread::get_id());
@@ -118,13 +121,15 @@ TEST_F(HelperBridgeTest, AHandlerMayShowTheNextDialogFromTheJavaThread) {
     };
     std::vector<std::string> calls;
     auto sentinel = std::make_shared<Sentinel>();
-    helper->showDialogBox("First?", "", "Next", [&calls, sentinel, this](qv::Helper::DialogBoxButtons button) {
-        helper->showDialogBox("Second?", "", "OK",
-                              [&calls](qv::Helper::DialogBoxButtons b) { calls.push_back("second:" + std::to_string(b)); });
-        // Still this handler's own state, after its stored copy has been replaced.
-        calls.push_back(std::string(handlerGone ? "gone" : "alive") + ":" + std::to_string(button) + ":" +
-                        std::to_string(sentinel.use_count()));
-    });
+    helper->showDialogBox(
+        "First?", "", "Next", [&calls, sentinel, this](qv::Helper::DialogBoxButtons button) {
+            helper->showDialogBox("Second?", "", "OK", [&calls](qv::Helper::DialogBoxButtons b) {
+                calls.push_back("second:" + std::to_string(b));
+            });
+            // Still this handler's own state, after its stored copy has been replaced.
+            calls.push_back(std::string(handlerGone ? "gone" : "alive") + ":" + std::to_string(button) + ":" +
+                            std::to_string(sentinel.use_count()));
+        });
     sentinel.reset();
     ASSERT_TRUE(pressButton(0));
     EXPECT_TRUE(handlerGone);  // released once it returned

@@ -1,13 +1,12 @@
 #include "tests/java/java_fixture.h"
 
-#include "platform/java/host/JavaSide.h"
-
 #include <cstdarg>
 
-#include "platform/engine/base/Log.h"
-#include "platform/engine/jni/JniHelper.h"
 #include "extensions/qv_ads/android_lib/jni/Java_com_quorbvex_qvads_Ads.h"
 #include "extensions/qv_helper/qv_helper.h"
+#include "platform/engine/base/Log.h"
+#include "platform/engine/jni/JniHelper.h"
+#include "platform/java/host/JavaSide.h"
 
 namespace javatest {
 namespace {
@@ -47,9 +46,7 @@ void JvmEnvironment::SetUp() {
     }
 }
 
-void JvmEnvironment::TearDown() {
-    EXPECT_EQ(jvmOutput().find("WARNING"), std::string::npos) << jvmOutput();
-}
+void JvmEnvironment::TearDown() { EXPECT_EQ(jvmOutput().find("WARNING"), std::string::npos) << jvmOutput(); }
 
 JNIEnv* env() { return engine::JniHelper::getEnv(); }
 
@@ -96,8 +93,9 @@ bool callStaticBool(const char* className, const char* method, const char* signa
     jboolean result = JNI_FALSE;
     va_list args;
     va_start(args, signature);
-    withTestMethod(className, method, signature,
-                   [&](JNIEnv* e, jclass c, jmethodID m) { result = e->CallStaticBooleanMethodV(c, m, args); });
+    withTestMethod(className, method, signature, [&](JNIEnv* e, jclass c, jmethodID m) {
+        result = e->CallStaticBooleanMethodV(c, m, args);
+    });
     va_end(args);
     return result != JNI_FALSE;
 }
@@ -115,7 +113,9 @@ void expectEachExceptionLoggedAndCleared(const std::vector<JavaCallCase>& cases)
         failNext(c.call);
         c.run();
         EXPECT_FALSE(env()->ExceptionCheck());
-        EXPECT_EQ(logLinesWith(std::string("java.lang.IllegalStateException: forced failure of ") + c.call).size(), 1u);
+        EXPECT_EQ(
+            logLinesWith(std::string("java.lang.IllegalStateException: forced failure of ") + c.call).size(),
+            1u);
     }
 }
 

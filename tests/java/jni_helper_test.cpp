@@ -3,9 +3,9 @@
 
 #include <thread>
 
-#include "tests/java/java_fixture.h"
 #include "platform/engine/base/Log.h"
 #include "platform/engine/jni/JniHelper.h"
+#include "tests/java/java_fixture.h"
 
 using engine::JniHelper;
 using engine::JniMethodInfo;
@@ -92,7 +92,8 @@ TEST_F(JniHelperTest, WithoutAJvmEveryLookUpFails) {
     EXPECT_FALSE(found);
     EXPECT_EQ(envWithout, nullptr);
     EXPECT_EQ(info.env, nullptr);
-    EXPECT_EQ(javatest::logLinesWith("JniHelper: no JVM for com/social/utils/NativeUtils.showAd()V").size(), 1u);
+    EXPECT_EQ(javatest::logLinesWith("JniHelper: no JVM for com/social/utils/NativeUtils.showAd()V").size(),
+              1u);
     EXPECT_TRUE(javatest::journal().empty());
 }
 
@@ -110,7 +111,8 @@ TEST_F(JniHelperTest, APendingExceptionIsDescribedAndCleared) {
     ASSERT_TRUE(env->ExceptionCheck());
     EXPECT_TRUE(JniHelper::clearPendingException(env, "probe"));
     EXPECT_FALSE(env->ExceptionCheck());
-    auto lines = javatest::logLinesWith("probe: Java exception: java.lang.NoClassDefFoundError: com/zolk/Absent");
+    auto lines =
+        javatest::logLinesWith("probe: Java exception: java.lang.NoClassDefFoundError: com/zolk/Absent");
     EXPECT_EQ(lines.size(), 1u);
 }
 
@@ -132,8 +134,9 @@ TEST_F(JniHelperTest, TheJvmsOwnWarningsAreCaught) {
     info.env->DeleteLocalRef(info.classID);
     jclass again = info.env->FindClass("com/social/utils/NativeUtils");
     info.env->DeleteLocalRef(again);
-    EXPECT_NE(javatest::jvmOutput().find("WARNING in native method: JNI call made without checking exceptions"),
-              std::string::npos)
+    EXPECT_NE(
+        javatest::jvmOutput().find("WARNING in native method: JNI call made without checking exceptions"),
+        std::string::npos)
         << javatest::jvmOutput();
     javatest::clearJvmOutput();
 }

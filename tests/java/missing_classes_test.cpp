@@ -1,15 +1,14 @@
 // A JVM without the app's classes, or with classes that lack the methods (ZOLK_HOLLOW_CLASSES):
 // every bridge does nothing and answers 0, 0.0 or false.
+#include <errno.h>
 #include <gtest/gtest.h>
 
-#include <errno.h>
-
-#include "tests/java/java_fixture.h"
 #include "Classes/JniCalls.h"
 #include "Classes/NativeUtils.h"
-#include "platform/engine/base/Log.h"
 #include "extensions/qv_ads/android_lib/jni/Java_com_quorbvex_qvads_Ads.h"
 #include "extensions/qv_helper/qv_helper.h"
+#include "platform/engine/base/Log.h"
+#include "tests/java/java_fixture.h"
 
 namespace {
 
@@ -59,9 +58,12 @@ TEST_F(MissingClassesTest, HelperDoesNothingButStillStoresTheDialogCallback) {
     helper->presentEmailComposer(info);
     helper->openUrl("https://example.org");
     std::vector<int> pressed;
-    helper->showDialogBox("t", "m", "OK", [&](qv::Helper::DialogBoxButtons b) { pressed.push_back(100 + b); });
-    helper->showDialogBox("t", "m", "Yes", "No", [&](qv::Helper::DialogBoxButtons b) { pressed.push_back(200 + b); });
-    helper->showDialogBox("t", "m", "1", "2", "3", [&](qv::Helper::DialogBoxButtons b) { pressed.push_back(300 + b); });
+    helper->showDialogBox("t", "m", "OK",
+                          [&](qv::Helper::DialogBoxButtons b) { pressed.push_back(100 + b); });
+    helper->showDialogBox("t", "m", "Yes", "No",
+                          [&](qv::Helper::DialogBoxButtons b) { pressed.push_back(200 + b); });
+    helper->showDialogBox("t", "m", "1", "2", "3",
+                          [&](qv::Helper::DialogBoxButtons b) { pressed.push_back(300 + b); });
     expectOnlyClassNotFound("com/quorbvex/qvhelper/Helper", 6);
     // The entry Java would call still reaches the last dialog's callback.
     Java_com_quorbvex_qvhelper_Helper_sharedOnDialogBoxCallback(javatest::env(), nullptr, 2);
@@ -117,21 +119,20 @@ TEST_F(MissingClassesDeathTest, AWrongOrMissingNetworkRecordStopsTheProcess) {
         const char* condition;
     };
     const Case cases[] = {
-        {qv::AdMob, nullptr, "adMobParams != 0"},
-        {qv::AdMob, &chartboost, "adMobParams != 0"},
-        {qv::Chartboost, &adMob, "cbParams != 0"},
-        {qv::AppLovin, &adMob, "alParams != 0"},
-        {qv::AppLovin, nullptr, "alParams != 0"},
-        {qv::AdColony, &appLovin, "acParams != 0"},
+        {qv::AdMob, nullptr, "adMobParams != 0"},  {qv::AdMob, &chartboost, "adMobParams != 0"},
+        {qv::Chartboost, &adMob, "cbParams != 0"}, {qv::AppLovin, &adMob, "alParams != 0"},
+        {qv::AppLovin, nullptr, "alParams != 0"},  {qv::AdColony, &appLovin, "acParams != 0"},
     };
     // The C library's assertion report, as every fatal check of the kit writes it: the program, the
     // check's own file and line, the function, the condition with its message.
-    const std::string report = std::string(program_invocation_short_name) +
-                               ": [^ ]*extensions/qv_ads/android_lib/jni/Java_com_quorbvex_qvads_Ads\\.cpp:[0-9]+: "
-                               "void qv::Ads::initNetwork\\([^)]*\\): Assertion `";
+    const std::string report =
+        std::string(program_invocation_short_name) +
+        ": [^ ]*extensions/qv_ads/android_lib/jni/Java_com_quorbvex_qvads_Ads\\.cpp:[0-9]+: "
+        "void qv::Ads::initNetwork\\([^)]*\\): Assertion `";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.condition);
-        EXPECT_DEATH(qv::Ads::shared()->initNetwork(c.network, c.params),
-                     report + c.condition + " && \"Ads::initNetwork: wrong network parameters\\.\"' failed\\.");
+        EXPECT_DEATH(
+            qv::Ads::shared()->initNetwork(c.network, c.params),
+            report + c.condition + " && \"Ads::initNetwork: wrong network parameters\\.\"' failed\\.");
     }
 }

@@ -1,11 +1,11 @@
 // Texts cross into Java intact: standard UTF-8 is turned into JNI's modified UTF-8 and back.
 #include <gtest/gtest.h>
 
-#include "tests/java/java_fixture.h"
 #include "Classes/JniCalls.h"
 #include "Classes/NativeUtils.h"
 #include "platform/engine/jni/JniHelper.h"
 #include "platform/engine/jni/ModifiedUtf8.h"
+#include "tests/java/java_fixture.h"
 
 namespace {
 
@@ -19,10 +19,14 @@ struct Utf8Case {
 const Utf8Case kCases[] = {
     {"ascii", "Try to beat my score", "Try to beat my score", "Try to beat my score"},
     {"empty", "", "", ""},
-    {"two and three bytes", "caf\xC3\xA9 \xE2\x82\xAC", "caf\xC3\xA9 \xE2\x82\xAC", "caf\xC3\xA9 \xE2\x82\xAC"},
+    {"two and three bytes", "caf\xC3\xA9 \xE2\x82\xAC", "caf\xC3\xA9 \xE2\x82\xAC",
+     "caf\xC3\xA9 \xE2\x82\xAC"},
     {"beyond U+FFFF becomes a surrogate pair", "a\xF0\x9F\x98\x80z", "a\xED\xA0\xBD\xED\xB8\x80z",
      "a\xF0\x9F\x98\x80z"},
-    {"embedded NUL", std::string("a\0b", 3), "a\xC0\x80" "b", std::string("a\0b", 3)},
+    {"embedded NUL", std::string("a\0b", 3),
+     "a\xC0\x80"
+     "b",
+     std::string("a\0b", 3)},
     {"invalid byte", "a\xFFz", "a\xEF\xBF\xBDz", "a\xEF\xBF\xBDz"},
     {"truncated sequence", "a\xE2\x82", "a\xEF\xBF\xBD\xEF\xBF\xBD", "a\xEF\xBF\xBD\xEF\xBF\xBD"},
     {"overlong form", "\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD", "\xEF\xBF\xBD\xEF\xBF\xBD"},
@@ -62,5 +66,6 @@ TEST_F(ModifiedUtf8Test, JavaSeesTheSameCharacters) {
 TEST_F(ModifiedUtf8Test, ATweetWithAnEmojiArrivesWhole) {
     NativeUtils::sharingTweet("I survived 51.2 s \xF0\x9F\x94\xA5 on ZOLK!");
     EXPECT_EQ(javatest::journal(),
-              std::vector<std::string>{"NativeUtils.sharingTweet(String:\"I survived 51.2 s \xF0\x9F\x94\xA5 on ZOLK!\")"});
+              std::vector<std::string>{
+                  "NativeUtils.sharingTweet(String:\"I survived 51.2 s \xF0\x9F\x94\xA5 on ZOLK!\")"});
 }

@@ -4,9 +4,9 @@
 #include <climits>
 #include <functional>
 
-#include "tests/java/java_fixture.h"
 #include "Classes/JniCalls.h"
 #include "Classes/NativeUtils.h"
+#include "tests/java/java_fixture.h"
 
 namespace {
 
@@ -33,19 +33,26 @@ TEST_F(NativeUtilsTest, EachOperationCallsItsJavaMethod) {
     const CallCase cases[] = {
         {"signIn", [] { NativeUtils::signIn(); }, {"NativeUtils.gameServicesSignIn()"}},
         {"signOut", [] { NativeUtils::signOut(); }, {"NativeUtils.gameServicesSignOut()"}},
-        {"submitScore", [] { NativeUtils::submitScore("Hx7RmPt2Ld9WnZe5Tq", 51234); },
+        {"submitScore",
+         [] { NativeUtils::submitScore("Hx7RmPt2Ld9WnZe5Tq", 51234); },
          {"NativeUtils.submitScore(String:\"Hx7RmPt2Ld9WnZe5Tq\", long:51234)"}},
-        {"unlockAchievement", [] { NativeUtils::unlockAchievement("ach-50"); },
+        {"unlockAchievement",
+         [] { NativeUtils::unlockAchievement("ach-50"); },
          {"NativeUtils.unlockAchievement(String:\"ach-50\")"}},
-        {"incrementAchievement", [] { NativeUtils::incrementAchievement("ach-steps", -3); },
+        {"incrementAchievement",
+         [] { NativeUtils::incrementAchievement("ach-steps", -3); },
          {"NativeUtils.incrementAchievement(String:\"ach-steps\", int:-3)"}},
         {"showAchievements", [] { NativeUtils::showAchievements(); }, {"NativeUtils.showAchievements()"}},
         {"showLeaderboards", [] { NativeUtils::showLeaderboards(); }, {"NativeUtils.showLeaderboards()"}},
-        {"showLeaderboard", [] { NativeUtils::showLeaderboard("board"); },
+        {"showLeaderboard",
+         [] { NativeUtils::showLeaderboard("board"); },
          {"NativeUtils.showLeaderboard(String:\"board\")"}},
-        {"sharingTweet", [] { NativeUtils::sharingTweet("Try to beat my score on ZOLK! https://x"); },
+        {"sharingTweet",
+         [] { NativeUtils::sharingTweet("Try to beat my score on ZOLK! https://x"); },
          {"NativeUtils.sharingTweet(String:\"Try to beat my score on ZOLK! https://x\")"}},
-        {"sharingTweet empty", [] { NativeUtils::sharingTweet(""); }, {"NativeUtils.sharingTweet(String:\"\")"}},
+        {"sharingTweet empty",
+         [] { NativeUtils::sharingTweet(""); },
+         {"NativeUtils.sharingTweet(String:\"\")"}},
         {"showAd", [] { NativeUtils::showAd(); }, {"NativeUtils.showAd()"}},
         {"hideAd", [] { NativeUtils::hideAd(); }, {"NativeUtils.hideAd()"}},
         {"initAd never reaches Java", [] { NativeUtils::initAd(); }, {}},
@@ -56,11 +63,14 @@ TEST_F(NativeUtilsTest, EachOperationCallsItsJavaMethod) {
 TEST_F(NativeUtilsTest, TheScoreReachesJavaAsALongWithItsSign) {
     const CallCase cases[] = {
         {"zero", [] { NativeUtils::submitScore("b", 0); }, {"NativeUtils.submitScore(String:\"b\", long:0)"}},
-        {"negative", [] { NativeUtils::submitScore("b", -1234); },
+        {"negative",
+         [] { NativeUtils::submitScore("b", -1234); },
          {"NativeUtils.submitScore(String:\"b\", long:-1234)"}},
-        {"int32 min", [] { NativeUtils::submitScore("b", INT32_MIN); },
+        {"int32 min",
+         [] { NativeUtils::submitScore("b", INT32_MIN); },
          {"NativeUtils.submitScore(String:\"b\", long:-2147483648)"}},
-        {"int32 max", [] { NativeUtils::submitScore("b", INT32_MAX); },
+        {"int32 max",
+         [] { NativeUtils::submitScore("b", INT32_MAX); },
          {"NativeUtils.submitScore(String:\"b\", long:2147483647)"}},
     };
     for (const CallCase& c : cases) expectJournal(c);
@@ -154,7 +164,9 @@ TEST_F(NativeUtilsTest, AJavaExceptionIsLoggedAndClearedAndTheResultIsTheMissing
     javatest::failNext("Probe.floatCall");
     EXPECT_EQ(JniCalls::jniCommonFloatCall("floatCall", kProbe), 0.0f);
     EXPECT_FALSE(javatest::env()->ExceptionCheck());
-    EXPECT_EQ(javatest::logLinesWith("Java exception: java.lang.IllegalStateException: forced failure of").size(), 4u);
+    EXPECT_EQ(
+        javatest::logLinesWith("Java exception: java.lang.IllegalStateException: forced failure of").size(),
+        4u);
     EXPECT_TRUE(NativeUtils::isSignedIn());
     NativeUtils::signOut();
 }

@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "tests/java/java_fixture.h"
 #include "extensions/qv_ads/android_lib/jni/Java_com_quorbvex_qvads_Ads.h"
 #include "extensions/qv_helper/qv_helper.h"
+#include "tests/java/java_fixture.h"
 
 namespace {
 

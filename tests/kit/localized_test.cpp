@@ -1,22 +1,21 @@
 // The localisation service over strings files, font folders and bitmap-font labels written by the
 // tests into a temporary resource folder.
 #include <gtest/gtest.h>
-
-#include <functional>
 #include <png.h>
 #include <utf8.h>
 
 #include <cstdio>
+#include <functional>
 
+#include "extensions/qv_localized/qv_localized.h"
 #include "platform/engine/app/Application.h"
 #include "platform/engine/app/GLView.h"
-#include "platform/engine/headless/HeadlessGLView.h"
 #include "platform/engine/files/FileUtils.h"
+#include "platform/engine/headless/HeadlessGLView.h"
 #include "platform/engine/resources/BMFont.h"
 #include "platform/engine/resources/TextureCache.h"
 #include "platform/engine/scene/Director.h"
 #include "platform/engine/scene/LabelBMFont.h"
-#include "extensions/qv_localized/qv_localized.h"
 #include "tests/kit/kit_fixture.h"
 #include "tests/support/TestFiles.h"
 
@@ -277,8 +276,9 @@ protected:
         resources_.write(fnt, text);
 
         const std::string path = resources_.file("fonts/en/" + page);
-        ASSERT_TRUE(zolktest::writePng(path, 128, 128, [](int, int) { return static_cast<unsigned char>(255); }))
-            << path;
+        ASSERT_TRUE(zolktest::writePng(path, 128, 128, [](int, int) {
+            return static_cast<unsigned char>(255);
+        })) << path;
     }
     engine::LabelBMFont* label(const std::string& text, const std::string& font = "fonts/en/narrow.fnt") {
         return engine::LabelBMFont::create(text, font, 0.0f, engine::TextHAlignment::CENTER);
@@ -352,10 +352,14 @@ TEST_F(LocalizedLabelTest, AnUnreadableFontLeavesTheScaleWithOneLine) {
         const char* font;
         std::function<void(engine::LabelBMFont*, const char*)> fit;
     } fittings[] = {
-        {"fonts/en/broken.fnt", [&](engine::LabelBMFont* l, const char* f) { service_->scaleLabelToFitEng(l, f, "play"); }},
-        {"fonts/en/broken.fnt", [&](engine::LabelBMFont* l, const char* f) { service_->scaleLabelToFitEngF(l, f, "score", 7); }},
-        {"fonts/en/broken.fnt", [&](engine::LabelBMFont* l, const char* f) { service_->scaleLabelToFitEng(l, f); }},
-        {"fonts/en/missing.fnt", [&](engine::LabelBMFont* l, const char* f) { service_->scaleLabelToFitEng(l, f, "play"); }},
+        {"fonts/en/broken.fnt",
+         [&](engine::LabelBMFont* l, const char* f) { service_->scaleLabelToFitEng(l, f, "play"); }},
+        {"fonts/en/broken.fnt",
+         [&](engine::LabelBMFont* l, const char* f) { service_->scaleLabelToFitEngF(l, f, "score", 7); }},
+        {"fonts/en/broken.fnt",
+         [&](engine::LabelBMFont* l, const char* f) { service_->scaleLabelToFitEng(l, f); }},
+        {"fonts/en/missing.fnt",
+         [&](engine::LabelBMFont* l, const char* f) { service_->scaleLabelToFitEng(l, f, "play"); }},
     };
     for (const auto& fitting : fittings) {
         engine::LabelBMFont* l = label("a long label text");

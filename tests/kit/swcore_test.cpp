@@ -3,11 +3,11 @@
 
 #include "extensions/qv_tandrel/qv_swcore.h"
 #include "extensions/qv_tandrel/qv_swhighway.h"
-#include "tests/kit/kit_fixture.h"
 #include "platform/packages/cloudsync/Highway.h"
 #include "platform/packages/store/CoreEventDispatcher.h"
 #include "platform/packages/store/KeyValueStorage.h"
 #include "platform/packages/store/ServiceManager.h"
+#include "tests/kit/kit_fixture.h"
 
 namespace {
 

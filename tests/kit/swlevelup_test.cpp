@@ -7,9 +7,9 @@
 #include <functional>
 
 #include "extensions/qv_tandrel/qv_swlevelup.h"
-#include "tests/kit/kit_fixture.h"
 #include "platform/packages/levels/Clock.h"
 #include "platform/packages/levels/LevelUp.h"
+#include "tests/kit/kit_fixture.h"
 
 namespace {
 
@@ -188,7 +188,8 @@ TEST_F(SWLevelUpTest, AnEndGivenTheShownTimeRecordsThatReading) {
         int shown;
         int slowest;
         int fastest;
-    } runs[] = {{1300, 1300, 1300, 1300}, {1300, 1299, 1300, 1299}, {500, 9000, 1300, 500}, {500, -4, 1300, 0}};
+    } runs[] = {
+        {1300, 1300, 1300, 1300}, {1300, 1299, 1300, 1299}, {500, 9000, 1300, 500}, {500, -4, 1300, 0}};
     int completed = 0;
     for (const auto& run : runs) {
         SCOPED_TRACE(run.shown);

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "extensions/qv_tandrel/qv_swprofile.h"
-#include "tests/kit/kit_fixture.h"
 #include "platform/packages/profile/EventDispatcher.h"
 #include "platform/packages/profile/Profile.h"
 #include "platform/packages/profile/Provider.h"
+#include "tests/kit/kit_fixture.h"
 
 namespace {
 

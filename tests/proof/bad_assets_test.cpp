@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "Classes/MenuScene.h"
-#include "tests/support/GameHarness.h"
 #include "platform/engine/audio/AudioEngine.h"
 #include "platform/engine/base/Log.h"
 #include "platform/engine/desktop/SdlMixerAudioBackend.h"
@@ -20,6 +19,7 @@
 #include "platform/engine/resources/BMFont.h"
 #include "platform/engine/scene/MenuItemSprite.h"
 #include "tests/proof/proof_game.h"
+#include "tests/support/GameHarness.h"
 
 namespace fs = std::filesystem;
 
@@ -87,7 +87,8 @@ protected:
             ASSERT_TRUE(copyAssets(all));
             std::string named;
             for (const char* suffix : {".fnt", ".plist"})
-                for (const std::string& file : assetFiles(all, suffix)) named += readBytes(all / "assets" / file);
+                for (const std::string& file : assetFiles(all, suffix))
+                    named += readBytes(all / "assets" / file);
             for (const std::string& file : assetFiles(all, ""))
                 if (named.find(fs::path(file).filename().string()) == std::string::npos) bad.push_back(file);
             fs::create_directories(fs::path(root.path()) / "assets");

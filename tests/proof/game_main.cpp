@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/support/GameHarness.h"
 #include "tests/proof/kill_child.h"
+#include "tests/support/GameHarness.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "Classes/SettingsManager.h"
-#include "tests/support/GameHarness.h"
 #include "platform/engine/base/Log.h"
 #include "platform/engine/scene/MenuItemSprite.h"
 #include "tests/proof/kill_child.h"
 #include "tests/proof/proof_game.h"
+#include "tests/support/GameHarness.h"
 
 extern char** environ;
 

@@ -7,11 +7,11 @@
 #include "Classes/LevelScene.h"
 #include "Classes/MenuScene.h"
 #include "Classes/SoundManager.h"
-#include "tests/support/GameHarness.h"
-#include "platform/engine/headless/RecordingAudioBackend.h"
 #include "platform/engine/base/Log.h"
+#include "platform/engine/headless/RecordingAudioBackend.h"
 #include "platform/engine/scene/MenuItemSprite.h"
 #include "tests/proof/proof_game.h"
+#include "tests/support/GameHarness.h"
 
 namespace prooftest {
 namespace {

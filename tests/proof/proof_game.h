@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/GameHarness.h"
 #include "platform/engine/audio/AudioBackend.h"
 #include "platform/engine/base/Geometry.h"
+#include "tests/support/GameHarness.h"
 
 namespace engine {
 class MenuItemSprite;

@@ -14,11 +14,11 @@
 
 #include "Classes/SettingsManager.h"
 #include "Classes/TimeFormat.h"
-#include "tests/support/GameHarness.h"
 #include "platform/engine/audio/AudioEngine.h"
 #include "platform/engine/base/Log.h"
 #include "platform/engine/scene/MenuItemSprite.h"
 #include "tests/proof/proof_game.h"
+#include "tests/support/GameHarness.h"
 
 namespace prooftest {
 namespace {

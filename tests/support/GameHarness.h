@@ -9,7 +9,6 @@
 #include "platform/engine/base/Geometry.h"
 #include "tests/support/TempFolder.h"
 
-
 namespace engine {
 class Node;
 class RecordingAudioBackend;

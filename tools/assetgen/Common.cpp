@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <vector>
 #include <system_error>
+#include <vector>
 
 namespace assetgen {
 
@@ -16,7 +16,8 @@ bool makeParents(const std::filesystem::path& path) {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     if (ec) {
-        std::fprintf(stderr, "assetgen: cannot create %s: %s\n", path.parent_path().c_str(), ec.message().c_str());
+        std::fprintf(stderr, "assetgen: cannot create %s: %s\n", path.parent_path().c_str(),
+                     ec.message().c_str());
         return false;
     }
     return true;

@@ -52,7 +52,9 @@ void rightRoundedRect(cairo_t* cr, double x, double y, double w, double h, doubl
 }
 
 void setColor(cairo_t* cr, Rgb c, double a) { cairo_set_source_rgba(cr, c.r, c.g, c.b, a); }
-Rgb mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
+Rgb mix(Rgb a, Rgb b, double t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+}
 Rgb scaled(Rgb c, double k) {
     return {std::clamp(c.r * k, 0.0, 1.0), std::clamp(c.g * k, 0.0, 1.0), std::clamp(c.b * k, 0.0, 1.0)};
 }
@@ -215,8 +217,10 @@ void blobPath(cairo_t* cr, double cx, double cy, double r, Rng& rng, double dire
         double u = dx * ca + dy * sa, v = -dx * sa + dy * ca;
         u *= stretch;
         double x = cx + u * ca - v * sa, y = cy + u * sa + v * ca;
-        if (i == 0) cairo_move_to(cr, x, y);
-        else cairo_line_to(cr, x, y);
+        if (i == 0)
+            cairo_move_to(cr, x, y);
+        else
+            cairo_line_to(cr, x, y);
     }
     cairo_close_path(cr);
 }
@@ -259,14 +263,16 @@ void bloodSplat(cairo_t* cr, double cx, double cy, double r, double reach, doubl
     blobPath(cr, cx, cy, pr, blobRng, direction, stretch);
     int lobes = 5 + int(blobRng.uniform() * 4);
     for (int i = 0; i < lobes; ++i) {
-        double a = blobRng.range(0, 2 * kPi), d = blobRng.range(0.45, 0.8) * pr, lr = blobRng.range(0.25, 0.5) * pr;
+        double a = blobRng.range(0, 2 * kPi), d = blobRng.range(0.45, 0.8) * pr,
+               lr = blobRng.range(0.25, 0.5) * pr;
         if (stretch > 1.0) a = direction + blobRng.signedUnit() * 1.2;
         double u = std::cos(a) * d, v = std::sin(a) * d;
         blobPath(cr, cx + u * (stretch > 1.0 ? stretch * 0.8 : 1.0), cy + v, lr, blobRng, direction, 1.0);
     }
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     double span = pr * std::max(1.0, stretch);
-    cairo_pattern_t* g = cairo_pattern_create_radial(cx - pr * 0.2, cy - pr * 0.25, pr * 0.05, cx, cy, span * 1.2);
+    cairo_pattern_t* g =
+        cairo_pattern_create_radial(cx - pr * 0.2, cy - pr * 0.25, pr * 0.05, cx, cy, span * 1.2);
     cairo_pattern_add_color_stop_rgba(g, 0, 0.72, 0.04, 0.05, 1);
     cairo_pattern_add_color_stop_rgba(g, 0.55, red.r, red.g, red.b, 1);
     cairo_pattern_add_color_stop_rgba(g, 1, dark.r, dark.g, dark.b, 1);

@@ -36,8 +36,8 @@ int roundedPixels(FT_Pos v) { return int((v + 32) >> 6); }
 // only kerning switched on and the difference from the plain advances is the amount.
 // Advance of the first glyph of the pair (a, b) as shaped with `feats`, in 26.6 units; -1 when the
 // shaper did not keep the pair as the two plain glyphs.
-long shapedAdvance(hb_font_t* font, const Glyph& a, const Glyph& b, hb_buffer_t* buf, const hb_feature_t* feats,
-                   unsigned nfeats) {
+long shapedAdvance(hb_font_t* font, const Glyph& a, const Glyph& b, hb_buffer_t* buf,
+                   const hb_feature_t* feats, unsigned nfeats) {
     hb_buffer_clear_contents(buf);
     uint32_t text[2] = {a.code, b.code};
     hb_buffer_add_utf32(buf, text, 2, 0, 2);
@@ -74,18 +74,20 @@ bool makeFont(const fs::path& assetDir, const Fonts& fonts) {
         if (index == 0) continue;  // no glyph: the label shows nothing for it rather than a box
         if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) continue;
         FT_GlyphSlot s = face->glyph;
-        Glyph g{code, index, int(s->bitmap.width), int(s->bitmap.rows), s->bitmap_left, s->bitmap_top,
-                roundedPixels(s->advance.x), {}};
+        Glyph g{code,           index,         int(s->bitmap.width),        int(s->bitmap.rows),
+                s->bitmap_left, s->bitmap_top, roundedPixels(s->advance.x), {}};
         g.coverage.resize(size_t(g.width) * g.height);
         for (int y = 0; y < g.height; ++y)
-            std::memcpy(&g.coverage[size_t(y) * g.width], s->bitmap.buffer + y * s->bitmap.pitch, size_t(g.width));
+            std::memcpy(&g.coverage[size_t(y) * g.width], s->bitmap.buffer + y * s->bitmap.pitch,
+                        size_t(g.width));
         glyphs.push_back(std::move(g));
     }
 
     // Shelf packing, tallest first so rows waste little.
     std::vector<Glyph*> order;
     for (auto& g : glyphs) order.push_back(&g);
-    std::stable_sort(order.begin(), order.end(), [](const Glyph* a, const Glyph* b) { return a->height > b->height; });
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Glyph* a, const Glyph* b) { return a->height > b->height; });
     int x = kPad, y = kPad, rowH = 0;
     for (Glyph* g : order) {
         if (x + g->width + kPad > kPageWidth) {
@@ -111,7 +113,8 @@ bool makeFont(const fs::path& assetDir, const Fonts& fonts) {
         for (int gy = 0; gy < g.height; ++gy)
             for (int gx = 0; gx < g.width; ++gx) {
                 uint8_t a = g.coverage[size_t(gy) * g.width + gx];
-                uint32_t v = (uint32_t(a) << 24) | (uint32_t(a) << 16) | (uint32_t(a) << 8) | a;  // premultiplied white
+                uint32_t v = (uint32_t(a) << 24) | (uint32_t(a) << 16) | (uint32_t(a) << 8) |
+                             a;  // premultiplied white
                 std::memcpy(px + size_t(g.y + gy) * stride + size_t(g.x + gx) * 4, &v, 4);
             }
     cairo_surface_mark_dirty(page);
@@ -145,7 +148,8 @@ bool makeFont(const fs::path& assetDir, const Fonts& fonts) {
         for (const Glyph& a : glyphs)
             for (const Glyph& b : glyphs) {
                 FT_Vector v;
-                if (FT_Get_Kerning(face, a.index, b.index, FT_KERNING_DEFAULT, &v) == 0 && roundedPixels(v.x) != 0)
+                if (FT_Get_Kerning(face, a.index, b.index, FT_KERNING_DEFAULT, &v) == 0 &&
+                    roundedPixels(v.x) != 0)
                     kerns.emplace_back(a.code, b.code, roundedPixels(v.x));
             }
     }
@@ -163,9 +167,9 @@ bool makeFont(const fs::path& assetDir, const Fonts& fonts) {
     fnt << "page id=0 file=\"" << pageName << "\"\n";
     fnt << "chars count=" << glyphs.size() << "\n";
     for (const Glyph& g : glyphs)
-        fnt << "char id=" << g.code << " x=" << g.x << " y=" << g.y << " width=" << g.width << " height=" << g.height
-            << " xoffset=" << g.left << " yoffset=" << (ascender - g.top) << " xadvance=" << g.advance
-            << " page=0 chnl=15\n";
+        fnt << "char id=" << g.code << " x=" << g.x << " y=" << g.y << " width=" << g.width
+            << " height=" << g.height << " xoffset=" << g.left << " yoffset=" << (ascender - g.top)
+            << " xadvance=" << g.advance << " page=0 chnl=15\n";
     fnt << "kernings count=" << kerns.size() << "\n";
     for (auto& [a, b, k] : kerns) fnt << "kerning first=" << a << " second=" << b << " amount=" << k << "\n";
 

@@ -58,12 +58,13 @@ bool makeParticles(const fs::path& assetDir) {
     const std::vector<std::pair<const char*, int>> integers = {
         {"maxParticles", 48},
         {"emitterType", 0},
-        {"blendFuncSource", 770},       // GL_SRC_ALPHA
-        {"blendFuncDestination", 1},    // GL_ONE: sparks add light
+        {"blendFuncSource", 770},     // GL_SRC_ALPHA
+        {"blendFuncDestination", 1},  // GL_ONE: sparks add light
     };
     std::ostringstream x;
     x << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+         "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
          "<plist version=\"1.0\">\n<dict>\n";
     for (auto& [k, v] : integers) x << "    <key>" << k << "</key>\n    <integer>" << v << "</integer>\n";
     for (auto& [k, v] : reals) x << "    <key>" << k << "</key>\n    <real>" << v << "</real>\n";

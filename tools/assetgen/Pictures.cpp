@@ -34,8 +34,10 @@ void symbolPodium(cairo_t* cr, double cx, double cy, double s) {
     double sx = cx, sy = base - hs[1] - s * 0.14, R = s * 0.1;
     for (int i = 0; i < 10; ++i) {
         double a = -kPi / 2 + i * kPi / 5, r = (i % 2) ? R * 0.45 : R;
-        if (i == 0) cairo_move_to(cr, sx + r * std::cos(a), sy + r * std::sin(a));
-        else cairo_line_to(cr, sx + r * std::cos(a), sy + r * std::sin(a));
+        if (i == 0)
+            cairo_move_to(cr, sx + r * std::cos(a), sy + r * std::sin(a));
+        else
+            cairo_line_to(cr, sx + r * std::cos(a), sy + r * std::sin(a));
     }
     cairo_close_path(cr);
     cairo_fill(cr);
@@ -129,7 +131,8 @@ void symbolLetterF(cairo_t* cr, double cx, double cy, double s) {
     double t = s * 0.12;
     cairo_move_to(cr, cx - t * 0.2, cy + s * 0.36);
     cairo_line_to(cr, cx - t * 0.2, cy - s * 0.12);
-    cairo_curve_to(cr, cx - t * 0.2, cy - s * 0.34, cx + s * 0.06, cy - s * 0.36, cx + s * 0.22, cy - s * 0.34);
+    cairo_curve_to(cr, cx - t * 0.2, cy - s * 0.34, cx + s * 0.06, cy - s * 0.36, cx + s * 0.22,
+                   cy - s * 0.34);
     cairo_set_line_width(cr, t);
     cairo_stroke(cr);
     cairo_move_to(cr, cx - s * 0.16, cy - s * 0.06);
@@ -232,10 +235,14 @@ struct BladeStyle {
 
 BladeStyle bladeStyle(int size) {
     switch (size) {
-        case 180: return {24, 0.82, 11};
-        case 160: return {20, 0.80, 12};
-        case 146: return {16, 0.78, 13};
-        default: return {12, 0.74, 14};
+        case 180:
+            return {24, 0.82, 11};
+        case 160:
+            return {20, 0.80, 12};
+        case 146:
+            return {16, 0.78, 13};
+        default:
+            return {12, 0.74, 14};
     }
 }
 
@@ -244,12 +251,16 @@ void toothedPath(cairo_t* cr, double c, double tip, double gullet, int teeth) {
     double step = 2 * kPi / teeth;
     for (int i = 0; i < teeth; ++i) {
         double a0 = i * step;
-        double pts[4][2] = {{gullet, a0}, {gullet + (tip - gullet) * 0.25, a0 + step * 0.08},
-                            {tip, a0 + step * 0.18}, {gullet * 1.02, a0 + step * 0.98}};
+        double pts[4][2] = {{gullet, a0},
+                            {gullet + (tip - gullet) * 0.25, a0 + step * 0.08},
+                            {tip, a0 + step * 0.18},
+                            {gullet * 1.02, a0 + step * 0.98}};
         for (int k = 0; k < 4; ++k) {
             double x = c + pts[k][0] * std::cos(pts[k][1]), y = c + pts[k][0] * std::sin(pts[k][1]);
-            if (i == 0 && k == 0) cairo_move_to(cr, x, y);
-            else cairo_line_to(cr, x, y);
+            if (i == 0 && k == 0)
+                cairo_move_to(cr, x, y);
+            else
+                cairo_line_to(cr, x, y);
         }
     }
     cairo_close_path(cr);
@@ -302,7 +313,8 @@ void drawBladeBody(cairo_t* cr, int w, int) {
         cairo_stroke(cr);
     }
     // Hub and bolts.
-    cairo_pattern_t* hub = cairo_pattern_create_linear(c - tip * 0.3, c - tip * 0.3, c + tip * 0.3, c + tip * 0.3);
+    cairo_pattern_t* hub =
+        cairo_pattern_create_linear(c - tip * 0.3, c - tip * 0.3, c + tip * 0.3, c + tip * 0.3);
     cairo_pattern_add_color_stop_rgb(hub, 0, 0.55, 0.56, 0.6);
     cairo_pattern_add_color_stop_rgb(hub, 1, 0.18, 0.19, 0.22);
     cairo_set_source(cr, hub);
@@ -400,7 +412,8 @@ void drawBackground(cairo_t* cr, int w, int h) {
                     cairo_stroke(cr);
                 }
             for (int cyy = 0; cyy < 2; ++cyy)
-                for (int cxx = 0; cxx < 2; ++cxx) rivet(cr, tx + 12 + cxx * (tile - 24), ty + 12 + cyy * (tile - 24), 4);
+                for (int cxx = 0; cxx < 2; ++cxx)
+                    rivet(cr, tx + 12 + cxx * (tile - 24), ty + 12 + cyy * (tile - 24), 4);
         }
     // Scratches.
     cairo_set_line_width(cr, 1);
@@ -639,8 +652,10 @@ void drawError(cairo_t* cr, int w, int h) {
     const int cell = 8;
     for (int y = 0; y < h; y += cell)
         for (int x = 0; x < w; x += cell) {
-            if ((x / cell + y / cell) % 2) cairo_set_source_rgb(cr, 1, 0, 1);
-            else cairo_set_source_rgb(cr, 0, 0, 0);
+            if ((x / cell + y / cell) % 2)
+                cairo_set_source_rgb(cr, 1, 0, 1);
+            else
+                cairo_set_source_rgb(cr, 0, 0, 0);
             cairo_rectangle(cr, x, y, cell, cell);
             cairo_fill(cr);
         }
@@ -674,7 +689,9 @@ struct Entry {
 
 std::vector<Entry> entries(const Fonts& f) {
     std::vector<Entry> e;
-    auto add = [&](std::string path, int w, int h, Painter p) { e.push_back({{std::move(path), w, h}, std::move(p)}); };
+    auto add = [&](std::string path, int w, int h, Painter p) {
+        e.push_back({{std::move(path), w, h}, std::move(p)});
+    };
     auto round = [](Rgb disc, bool pressed, void (*sym)(cairo_t*, double, double, double)) -> Painter {
         return [=](cairo_t* cr, int w, int h) { roundButton(cr, w, h, disc, pressed, sym); };
     };
@@ -694,7 +711,8 @@ std::vector<Entry> entries(const Fonts& f) {
     add("textures/gui/menu_scene/play1_2.png", 599, 215, wideButton(f, "PLAY", kRed, true, true, 130));
     add("textures/gui/menu_scene/options.png", 599, 110, wideButton(f, "OPTIONS", kSteel, false, false, 64));
     add("textures/gui/menu_scene/options_2.png", 599, 110, wideButton(f, "OPTIONS", kSteel, true, false, 64));
-    add("textures/gui/menu_scene/logo.png", 720, 420, [&f](cairo_t* cr, int w, int h) { drawLogo(cr, w, h, f); });
+    add("textures/gui/menu_scene/logo.png", 720, 420,
+        [&f](cairo_t* cr, int w, int h) { drawLogo(cr, w, h, f); });
     add("textures/gui/menu_scene/options_menu.png", 657, 481, drawOptionsBoard);
     add("textures/gui/menu_scene/telega.png", 180, 180, round(green, false, symbolCart));
     add("textures/gui/menu_scene/leader.png", 180, 180, round(gold, false, symbolPodium));
@@ -708,12 +726,15 @@ std::vector<Entry> entries(const Fonts& f) {
     add("textures/gui/menu_scene/3_e.png", 161, 146, round(grey, false, symbolEnvelope));
     add("textures/gui/menu_scene/3_e_press.png", 161, 146, round(grey, true, symbolEnvelope));
     add("textures/gui/level_scene/time.png", 598, 110, drawTimeBar);
-    add("textures/gui/level_scene/game_over.png", 669, 609, [&f](cairo_t* cr, int w, int h) { drawGameOver(cr, w, h, f); });
+    add("textures/gui/level_scene/game_over.png", 669, 609,
+        [&f](cairo_t* cr, int w, int h) { drawGameOver(cr, w, h, f); });
     add("textures/gui/level_scene/menu.png", 180, 180, round(grey, false, symbolMenu));
     add("textures/gui/level_scene/restart.png", 180, 180, round(green, false, symbolRestart));
     add("textures/gui/level_scene/twitter.png", 180, 180, round(sky, false, symbolBird));
-    add("textures/gui/level_scene/sound_on.png", 236, 172, [](cairo_t* cr, int w, int h) { drawHudSound(cr, w, h, true); });
-    add("textures/gui/level_scene/sound_off.png", 236, 172, [](cairo_t* cr, int w, int h) { drawHudSound(cr, w, h, false); });
+    add("textures/gui/level_scene/sound_on.png", 236, 172,
+        [](cairo_t* cr, int w, int h) { drawHudSound(cr, w, h, true); });
+    add("textures/gui/level_scene/sound_off.png", 236, 172,
+        [](cairo_t* cr, int w, int h) { drawHudSound(cr, w, h, false); });
     add("textures/gui/level_scene/more_games.png", 650, 110,
         [&f](cairo_t* cr, int w, int h) { drawMoreGamesBar(cr, w, h, false, f); });
     add("textures/gui/level_scene/more_games_2.png", 650, 110,
@@ -729,16 +750,21 @@ std::vector<Entry> entries(const Fonts& f) {
     const double grow[5] = {0.15, 0.4, 0.65, 0.85, 1.0};
     for (int i = 0; i < 5; ++i)
         add("textures/blood/splatter/v2_0" + std::to_string(i + 1) + ".png", 360, 360,
-            [g = grow[i]](cairo_t* cr, int w, int h) { bloodSplat(cr, w / 2.0, h / 2.0, 70, 170, g, 4242, 34); });
+            [g = grow[i]](cairo_t* cr, int w, int h) {
+                bloodSplat(cr, w / 2.0, h / 2.0, 70, 170, g, 4242, 34);
+            });
     // Two floor marks spreading over four frames: a round pool and a smear.
     const double spread[4] = {0.3, 0.55, 0.8, 1.0};
     for (int i = 0; i < 4; ++i)
         add("textures/blood/marks/v2_" + std::to_string(i + 1) + ".png", 360, 360,
-            [g = spread[i]](cairo_t* cr, int w, int h) { bloodSplat(cr, w / 2.0, h / 2.0, 95, 165, g, 777, 22); });
+            [g = spread[i]](cairo_t* cr, int w, int h) {
+                bloodSplat(cr, w / 2.0, h / 2.0, 95, 165, g, 777, 22);
+            });
     for (int i = 0; i < 4; ++i)
-        add("textures/blood/marks/v4_" + std::to_string(i + 1) + ".png", 360, 360, [g = spread[i]](cairo_t* cr, int w, int h) {
-            bloodSplat(cr, w * 0.45, h / 2.0, 60, 170, g, 999, 26, 0.35, 2.0);
-        });
+        add("textures/blood/marks/v4_" + std::to_string(i + 1) + ".png", 360, 360,
+            [g = spread[i]](cairo_t* cr, int w, int h) {
+                bloodSplat(cr, w * 0.45, h / 2.0, 60, 170, g, 999, 26, 0.35, 2.0);
+            });
     return e;
 }
 
@@ -747,7 +773,9 @@ bool paintTo(const Entry& entry, const fs::path& file) {
     cairo_t* cr = cairo_create(s);
     entry.paint(cr, entry.file.width, entry.file.height);
     bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
-    if (!ok) std::fprintf(stderr, "assetgen: drawing %s failed: %s\n", entry.file.path.c_str(), cairo_status_to_string(cairo_status(cr)));
+    if (!ok)
+        std::fprintf(stderr, "assetgen: drawing %s failed: %s\n", entry.file.path.c_str(),
+                     cairo_status_to_string(cairo_status(cr)));
     cairo_destroy(cr);
     ok = ok && writePng(s, file);
     cairo_surface_destroy(s);

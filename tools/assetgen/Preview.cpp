@@ -90,7 +90,8 @@ private:
             unsigned id, a, b;
             int k;
             Glyph g;
-            if (std::sscanf(line.c_str(), "char id=%u x=%d y=%d width=%d height=%d xoffset=%d yoffset=%d xadvance=%d", &id,
+            if (std::sscanf(line.c_str(),
+                            "char id=%u x=%d y=%d width=%d height=%d xoffset=%d yoffset=%d xadvance=%d", &id,
                             &g.x, &g.y, &g.w, &g.h, &g.xoffset, &g.yoffset, &g.xadvance) == 8)
                 chars_[id] = g;
             else if (std::sscanf(line.c_str(), "kerning first=%u second=%u amount=%d", &a, &b, &k) == 3)
@@ -172,8 +173,10 @@ bool makeScenePreview(const fs::path& assetDir, const fs::path& out) {
         cairo_rectangle(cr, 0, 0, kW, kH);
         cairo_clip(cr);
         Screen s(cr, assetDir);
-        if (i == 0) menuScreen(s);
-        else gameOverScreen(s);
+        if (i == 0)
+            menuScreen(s);
+        else
+            gameOverScreen(s);
         cairo_restore(cr);
     }
     bool ok = cairo_status(cr) == CAIRO_STATUS_SUCCESS;

@@ -32,17 +32,36 @@ public:
         double w = 2 * kPi * std::clamp(freq, 10.0, kRate * 0.45) / kRate, cw = std::cos(w), sw = std::sin(w);
         double alpha = sw / (2 * q), a0 = 1 + alpha;
         switch (kind) {
-            case lowpass: b0_ = (1 - cw) / 2; b1_ = 1 - cw; b2_ = (1 - cw) / 2; break;
-            case highpass: b0_ = (1 + cw) / 2; b1_ = -(1 + cw); b2_ = (1 + cw) / 2; break;
-            case bandpass: b0_ = alpha; b1_ = 0; b2_ = -alpha; break;
+            case lowpass:
+                b0_ = (1 - cw) / 2;
+                b1_ = 1 - cw;
+                b2_ = (1 - cw) / 2;
+                break;
+            case highpass:
+                b0_ = (1 + cw) / 2;
+                b1_ = -(1 + cw);
+                b2_ = (1 + cw) / 2;
+                break;
+            case bandpass:
+                b0_ = alpha;
+                b1_ = 0;
+                b2_ = -alpha;
+                break;
         }
         a1_ = -2 * cw;
         a2_ = 1 - alpha;
-        b0_ /= a0; b1_ /= a0; b2_ /= a0; a1_ /= a0; a2_ /= a0;
+        b0_ /= a0;
+        b1_ /= a0;
+        b2_ /= a0;
+        a1_ /= a0;
+        a2_ /= a0;
     }
     double operator()(double x) {
         double y = b0_ * x + b1_ * x1_ + b2_ * x2_ - a1_ * y1_ - a2_ * y2_;
-        x2_ = x1_; x1_ = x; y2_ = y1_; y1_ = y;
+        x2_ = x1_;
+        x1_ = x;
+        y2_ = y1_;
+        y1_ = y;
         return y;
     }
 
@@ -52,8 +71,14 @@ private:
 
 /// Band-limited sawtooth (polyBLEP), phase in cycles.
 double polyBlep(double t, double dt) {
-    if (t < dt) { t /= dt; return t + t - t * t - 1; }
-    if (t > 1 - dt) { t = (t - 1) / dt; return t * t + t + t + 1; }
+    if (t < dt) {
+        t /= dt;
+        return t + t - t * t - 1;
+    }
+    if (t > 1 - dt) {
+        t = (t - 1) / dt;
+        return t * t + t + t + 1;
+    }
     return 0;
 }
 struct Saw {
@@ -69,7 +94,8 @@ struct Square {
     double phase = 0;
     double operator()(double freq) {
         double dt = freq / kRate;
-        double v = (phase < 0.5 ? 1.0 : -1.0) + polyBlep(phase, dt) - polyBlep(std::fmod(phase + 0.5, 1.0), dt);
+        double v =
+            (phase < 0.5 ? 1.0 : -1.0) + polyBlep(phase, dt) - polyBlep(std::fmod(phase + 0.5, 1.0), dt);
         phase += dt;
         phase -= std::floor(phase);
         return v;
@@ -200,7 +226,8 @@ Buffer bloodImpact() {
         double burst = lp(noise) * std::exp(-t / 0.09);
         squelch.set(Biquad::bandpass, 500 + 300 * std::sin(2 * kPi * 9 * t), 3.0);
         double wet = t > 0.05 ? squelch(noise) * std::exp(-(t - 0.05) / 0.18) * 1.5 : 0.0;
-        double ting = (0.3 * std::sin(2 * kPi * 2150 * t) + 0.2 * std::sin(2 * kPi * 3320 * t)) * std::exp(-t / 0.15);
+        double ting =
+            (0.3 * std::sin(2 * kPi * 2150 * t) + 0.2 * std::sin(2 * kPi * 3320 * t)) * std::exp(-t / 0.15);
         b[i] = float(thud + burst * 0.8 + wet + ting);
     }
     normalise(b, 0.9);
@@ -241,7 +268,8 @@ Buffer metalSwooshBash() {
         if (t >= hit) {
             double u = t - hit;
             v += hp(noise) * std::exp(-u / 0.02) * 1.2;
-            for (int k = 0; k < 6; ++k) v += std::sin(2 * kPi * partials[k] * u) * std::exp(-u / decays[k]) * (0.5 - k * 0.05);
+            for (int k = 0; k < 6; ++k)
+                v += std::sin(2 * kPi * partials[k] * u) * std::exp(-u / decays[k]) * (0.5 - k * 0.05);
         }
         b[i] = float(v);
     }
@@ -256,7 +284,8 @@ Buffer menuClick() {
     Biquad hp(Biquad::highpass, 4000, 0.7);
     for (size_t i = 0; i < b.size(); ++i) {
         double t = double(i) / kRate;
-        b[i] = float(std::sin(2 * kPi * 1800 * t) * std::exp(-t / 0.008) + hp(rng.signedUnit()) * std::exp(-t / 0.002));
+        b[i] = float(std::sin(2 * kPi * 1800 * t) * std::exp(-t / 0.008) +
+                     hp(rng.signedUnit()) * std::exp(-t / 0.002));
     }
     normalise(b, 0.8);
     edgeFades(b, 0.0005, 0.005);
@@ -266,7 +295,8 @@ Buffer menuClick() {
 // ---- the music: four bars of galloping drums and a distorted power-chord riff ----
 
 // Notes and drum hits are written around the loop, so the tails of the last bar ring into the first.
-void addCircular(Buffer& out, size_t start, size_t length, const std::function<double(double t, size_t i)>& voice) {
+void addCircular(Buffer& out, size_t start, size_t length,
+                 const std::function<double(double t, size_t i)>& voice) {
     for (size_t i = 0; i < length; ++i) out[(start + i) % out.size()] += float(voice(double(i) / kRate, i));
 }
 
@@ -292,7 +322,8 @@ Buffer metalLoop() {
             if (snare[s] == 'x') {
                 Biquad bp(Biquad::bandpass, 2500, 0.6);
                 addCircular(drums, at, size_t(kRate * 0.35), [&](double t, size_t) {
-                    return bp(rng.signedUnit()) * 1.6 * std::exp(-t / 0.11) + std::sin(2 * kPi * 190 * t) * 0.6 * std::exp(-t / 0.07);
+                    return bp(rng.signedUnit()) * 1.6 * std::exp(-t / 0.11) +
+                           std::sin(2 * kPi * 190 * t) * 0.6 * std::exp(-t / 0.07);
                 });
             }
             if (s % 2 == 0) {
@@ -337,7 +368,8 @@ Buffer metalLoop() {
         }
 
     Buffer mix(n);
-    for (size_t i = 0; i < n; ++i) mix[i] = float(std::tanh((drums[i] * 0.9 + guitar[i] * 0.7 + bass[i]) * 1.3));
+    for (size_t i = 0; i < n; ++i)
+        mix[i] = float(std::tanh((drums[i] * 0.9 + guitar[i] * 0.7 + bass[i]) * 1.3));
     normalise(mix, 0.6);
     startOnQuietZeroCrossing(mix);
     return mix;

@@ -14,17 +14,24 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         bool hasValue = i + 1 < argc;
-        if (a == "--contact-sheet" && hasValue) sheet = argv[++i];
-        else if (a == "--bold" && hasValue) fonts.bold = argv[++i];
-        else if (a == "--heavy" && hasValue) fonts.heavy = argv[++i];
-        else if (!a.empty() && a[0] != '-' && out.empty()) out = a;
+        if (a == "--contact-sheet" && hasValue)
+            sheet = argv[++i];
+        else if (a == "--bold" && hasValue)
+            fonts.bold = argv[++i];
+        else if (a == "--heavy" && hasValue)
+            fonts.heavy = argv[++i];
+        else if (!a.empty() && a[0] != '-' && out.empty())
+            out = a;
         else {
-            std::fprintf(stderr, "usage: assetgen <asset folder> [--bold FONT] [--heavy FONT] [--contact-sheet PNG]\n");
+            std::fprintf(
+                stderr,
+                "usage: assetgen <asset folder> [--bold FONT] [--heavy FONT] [--contact-sheet PNG]\n");
             return 2;
         }
     }
     if (out.empty()) {
-        std::fprintf(stderr, "usage: assetgen <asset folder> [--bold FONT] [--heavy FONT] [--contact-sheet PNG]\n");
+        std::fprintf(stderr,
+                     "usage: assetgen <asset folder> [--bold FONT] [--heavy FONT] [--contact-sheet PNG]\n");
         return 2;
     }
     // Pictures and sounds are independent and take the longest: make them side by side.

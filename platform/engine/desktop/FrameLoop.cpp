@@ -20,7 +20,8 @@ void FrameLoop::readEvents() {
             if (what == SDL_WINDOWEVENT_MINIMIZED && !background_) {
                 background_ = true;
                 enterBackground();
-            } else if ((what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_MAXIMIZED) && background_) {
+            } else if ((what == SDL_WINDOWEVENT_RESTORED || what == SDL_WINDOWEVENT_MAXIMIZED) &&
+                       background_) {
                 background_ = false;
                 enterForeground();
             }
@@ -33,7 +34,9 @@ void FrameLoop::run() {
     Director* director = Director::getInstance();
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     const Uint64 start = SDL_GetPerformanceCounter();
-    const auto wallMs = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 / frequency; };
+    const auto wallMs = [&] {
+        return static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 / frequency;
+    };
     double lastFrameMs = 0.0;
     double nextFrameMs = 0.0;
     quit_ = false;
@@ -50,7 +53,8 @@ void FrameLoop::run() {
 
         if (director->isAnimating()) {
             // Wall time: the step is the time since the last frame, cut short after a stall.
-            const double dtMs = fixedStep_ ? intervalMs : std::min(frames_ == 0 ? intervalMs : loopMs_ - lastFrameMs, 250.0);
+            const double dtMs =
+                fixedStep_ ? intervalMs : std::min(frames_ == 0 ? intervalMs : loopMs_ - lastFrameMs, 250.0);
             lastFrameMs = loopMs_;
             director->mainLoop(static_cast<float>(dtMs / 1000.0));
             ++frames_;

@@ -13,17 +13,24 @@ namespace engine {
 namespace {
 
 constexpr std::size_t kMaxBatchVertices = 65532;  // 16-bit indices
-constexpr int kMaxClipLevels = 8;                  // one stencil bit each
+constexpr int kMaxClipLevels = 8;                 // one stencil bit each
 
 unsigned glModeOf(PrimitiveMode mode) {
     switch (mode) {
-        case PrimitiveMode::Points: return GL_POINTS;
-        case PrimitiveMode::Lines: return GL_LINES;
-        case PrimitiveMode::LineLoop: return GL_LINE_LOOP;
-        case PrimitiveMode::LineStrip: return GL_LINE_STRIP;
-        case PrimitiveMode::Triangles: return GL_TRIANGLES;
-        case PrimitiveMode::TriangleStrip: return GL_TRIANGLE_STRIP;
-        case PrimitiveMode::TriangleFan: return GL_TRIANGLE_FAN;
+        case PrimitiveMode::Points:
+            return GL_POINTS;
+        case PrimitiveMode::Lines:
+            return GL_LINES;
+        case PrimitiveMode::LineLoop:
+            return GL_LINE_LOOP;
+        case PrimitiveMode::LineStrip:
+            return GL_LINE_STRIP;
+        case PrimitiveMode::Triangles:
+            return GL_TRIANGLES;
+        case PrimitiveMode::TriangleStrip:
+            return GL_TRIANGLE_STRIP;
+        case PrimitiveMode::TriangleFan:
+            return GL_TRIANGLE_FAN;
     }
     return GL_POINTS;
 }
@@ -61,11 +68,13 @@ void GlesRenderer::startWarmUp() {
         drawQuad(q);
         flush();
     };
-    const BlendFunc blends[] = {BlendFunc::alphaNonPremultiplied(), BlendFunc::additive(), BlendFunc::premultiplied()};
+    const BlendFunc blends[] = {BlendFunc::alphaNonPremultiplied(), BlendFunc::additive(),
+                                BlendFunc::premultiplied()};
     for (float size : {1.0f, 2.0f}) {
         for (Color4B colour : {Color4B{255, 255, 255, 255}, Color4B{255, 0, 0, 200}}) {
             warmUpSteps_.push_back([=] { quad(opaque, BlendFunc::alphaNonPremultiplied(), colour, size); });
-            for (BlendFunc blend : blends) warmUpSteps_.push_back([=] { quad(translucent, blend, colour, size); });
+            for (BlendFunc blend : blends)
+                warmUpSteps_.push_back([=] { quad(translucent, blend, colour, size); });
         }
         // Clipped content: the first of these also builds the stencil's own programs.
         for (int content = 0; content <= 3; ++content)
@@ -73,8 +82,10 @@ void GlesRenderer::startWarmUp() {
                 beginClip(0.5f);
                 quad(translucent, BlendFunc::alphaNonPremultiplied(), Color4B{255, 255, 255, 255}, size);
                 beginClipContent();
-                if (content < 3) quad(translucent, blends[content], Color4B{255, 255, 255, 255}, size);
-                else quad(opaque, BlendFunc::alphaNonPremultiplied(), Color4B{255, 255, 255, 255}, size);
+                if (content < 3)
+                    quad(translucent, blends[content], Color4B{255, 255, 255, 255}, size);
+                else
+                    quad(opaque, BlendFunc::alphaNonPremultiplied(), Color4B{255, 255, 255, 255}, size);
                 endClip();
             });
     }
@@ -106,7 +117,8 @@ void GlesRenderer::setViewportPixels(int width, int height) {
 }
 
 bool GlesRenderer::viewportMatchesPoints() const {
-    return !viewportSet_ || (float(viewportWidth_) == windowSize_.width && float(viewportHeight_) == windowSize_.height);
+    return !viewportSet_ ||
+           (float(viewportWidth_) == windowSize_.width && float(viewportHeight_) == windowSize_.height);
 }
 
 void GlesRenderer::beginFrame(const Size& windowSize) {
@@ -172,8 +184,10 @@ void GlesRenderer::resolveClear(bool coveredByBatch) {
 
 void GlesRenderer::setBlendEnabled(bool on) {
     if (on == blendEnabled_) return;
-    if (on) gl_.glEnable(GL_BLEND);
-    else gl_.glDisable(GL_BLEND);
+    if (on)
+        gl_.glEnable(GL_BLEND);
+    else
+        gl_.glDisable(GL_BLEND);
     blendEnabled_ = on;
 }
 
@@ -209,16 +223,19 @@ bool GlesRenderer::trimToVisibleTexels(const QuadCommand& quad, bool premultiply
     const TexelBounds& v = quad.texture->visibleTexels();
     if (v.x1 <= v.x0 || v.y1 <= v.y0) return false;
     // One texel of margin: linear filtering reaches that far into the transparent border.
-    const float x0 = std::max(from.getMinX(), float(v.x0 - 1)), x1 = std::min(from.getMaxX(), float(v.x1 + 1));
-    const float y0 = std::max(from.getMinY(), float(v.y0 - 1)), y1 = std::min(from.getMaxY(), float(v.y1 + 1));
+    const float x0 = std::max(from.getMinX(), float(v.x0 - 1)),
+                x1 = std::min(from.getMaxX(), float(v.x1 + 1));
+    const float y0 = std::max(from.getMinY(), float(v.y0 - 1)),
+                y1 = std::min(from.getMaxY(), float(v.y1 + 1));
     if (x1 <= x0 || y1 <= y0) return false;
-    if (x0 == from.getMinX() && x1 == from.getMaxX() && y0 == from.getMinY() && y1 == from.getMaxY()) return true;
+    if (x0 == from.getMinX() && x1 == from.getMaxX() && y0 == from.getMinY() && y1 == from.getMaxY())
+        return true;
     const float sx = quad.rect.size.width / from.size.width, sy = quad.rect.size.height / from.size.height;
     textureRect = Rect(x0, y0, x1 - x0, y1 - y0);
     // Texture rows run top down, the quad's y up.
     const float top = quad.rect.getMaxY();
-    rect = Rect(quad.rect.getMinX() + (x0 - from.getMinX()) * sx, top - (y1 - from.getMinY()) * sy, (x1 - x0) * sx,
-                (y1 - y0) * sy);
+    rect = Rect(quad.rect.getMinX() + (x0 - from.getMinX()) * sx, top - (y1 - from.getMinY()) * sy,
+                (x1 - x0) * sx, (y1 - y0) * sy);
     return true;
 }
 
@@ -232,17 +249,20 @@ void GlesRenderer::drawQuad(const QuadCommand& quad) {
     if (!trimToVisibleTexels(quad, premultiply, textureRect, rect)) return;
     // An opaque picture at full opacity under an "over" blend covers what is below: blending would
     // only read the framebuffer back for nothing.
-    const bool over = quad.blend.dst == GL_ONE_MINUS_SRC_ALPHA && (quad.blend.src == GL_ONE || quad.blend.src == GL_SRC_ALPHA);
+    const bool over = quad.blend.dst == GL_ONE_MINUS_SRC_ALPHA &&
+                      (quad.blend.src == GL_ONE || quad.blend.src == GL_SRC_ALPHA);
     const bool opaque = over && quad.color.a == 255 && quad.texture->isOpaque();
     // A picture shown pixel for pixel (no turn, no scale, on whole points) samples the same with the
     // nearest texel as with filtering, and a software rasteriser does that several times faster.
     const AffineTransform& t = quad.transform;
     const auto whole = [](float v) { return std::fabs(v - std::round(v)) < 1e-3f; };
     const bool pixelExact = t.a == 1.0f && t.d == 1.0f && t.b == 0.0f && t.c == 0.0f &&
-                            rect.size.width == textureRect.size.width && rect.size.height == textureRect.size.height &&
-                            whole(t.tx + rect.origin.x) && whole(t.ty + rect.origin.y) && viewportMatchesPoints();
-    if (!batch_.empty() && (name != batchTexture_ || !(quad.blend == batchBlend_) || premultiply != batchPremultiply_ ||
-                            opaque != batchOpaque_ || pixelExact != batchNearest_ || batch_.size() + 4 > kMaxBatchVertices))
+                            rect.size.width == textureRect.size.width &&
+                            rect.size.height == textureRect.size.height && whole(t.tx + rect.origin.x) &&
+                            whole(t.ty + rect.origin.y) && viewportMatchesPoints();
+    if (!batch_.empty() &&
+        (name != batchTexture_ || !(quad.blend == batchBlend_) || premultiply != batchPremultiply_ ||
+         opaque != batchOpaque_ || pixelExact != batchNearest_ || batch_.size() + 4 > kMaxBatchVertices))
         flush();
     batchNearest_ = pixelExact;
     batchTexture_ = name;
@@ -277,8 +297,11 @@ void GlesRenderer::ensureIndices(std::size_t quads) {
     indices_.resize(quads * 6);
     for (std::size_t q = from; q < quads; ++q) {
         const auto base = static_cast<std::uint16_t>(q * 4);
-        const std::uint16_t quad[6] = {base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
-                                       static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 1),
+        const std::uint16_t quad[6] = {base,
+                                       static_cast<std::uint16_t>(base + 1),
+                                       static_cast<std::uint16_t>(base + 2),
+                                       static_cast<std::uint16_t>(base + 2),
+                                       static_cast<std::uint16_t>(base + 1),
                                        static_cast<std::uint16_t>(base + 3)};
         std::memcpy(&indices_[q * 6], quad, sizeof quad);
     }
@@ -290,8 +313,9 @@ void GlesRenderer::flush() {
     const std::size_t quads = batch_.size() / 4;
     ensureIndices(quads);
     const float threshold = currentThreshold();
-    const GlesProgram& program =
-        threshold >= 0.0f ? programs_.alphaTest : batchUntinted_ ? programs_.untinted : programs_.textured;
+    const GlesProgram& program = threshold >= 0.0f ? programs_.alphaTest
+                                 : batchUntinted_  ? programs_.untinted
+                                                   : programs_.textured;
     gl_.glUseProgram(program.id);
     gl_.glUniformMatrix4fv(program.mvp, 1, GL_FALSE, projection_.m);
     if (threshold >= 0.0f) gl_.glUniform1f(program.alphaThreshold, threshold);
@@ -310,8 +334,10 @@ void GlesRenderer::flush() {
         setBlendEnabled(true);
         // Pictures are kept with straight alpha. Under a blend meant for premultiplied colour, weigh the
         // colour by alpha in the blend itself (the alpha channel keeps the premultiplied rule).
-        if (batchPremultiply_) setBlend(GL_SRC_ALPHA, batchBlend_.dst, GL_ONE, batchBlend_.dst);
-        else setBlend(batchBlend_.src, batchBlend_.dst);
+        if (batchPremultiply_)
+            setBlend(GL_SRC_ALPHA, batchBlend_.dst, GL_ONE, batchBlend_.dst);
+        else
+            setBlend(batchBlend_.src, batchBlend_.dst);
     }
     gl_.glBindBuffer(GL_ARRAY_BUFFER, 0);
     gl_.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
@@ -319,15 +345,19 @@ void GlesRenderer::flush() {
     gl_.glEnableVertexAttribArray(kGlesAttribPosition);
     gl_.glEnableVertexAttribArray(kGlesAttribTexCoord);
     gl_.glEnableVertexAttribArray(kGlesAttribColor);
-    gl_.glVertexAttribPointer(kGlesAttribPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, x));
-    gl_.glVertexAttribPointer(kGlesAttribTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, u));
-    gl_.glVertexAttribPointer(kGlesAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), base + offsetof(Vertex, r));
+    gl_.glVertexAttribPointer(kGlesAttribPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              base + offsetof(Vertex, x));
+    gl_.glVertexAttribPointer(kGlesAttribTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              base + offsetof(Vertex, u));
+    gl_.glVertexAttribPointer(kGlesAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                              base + offsetof(Vertex, r));
     gl_.glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, indices_.data());
     gl_.glDisableVertexAttribArray(kGlesAttribTexCoord);
     gl_.glDisableVertexAttribArray(kGlesAttribColor);
     ++drawCalls_;
     // Kept so that endClip() can unmark exactly where the stencil drew.
-    if (clipPhase_ == ClipPhase::Stencil && clipThresholds_.size() <= static_cast<std::size_t>(kMaxClipLevels))
+    if (clipPhase_ == ClipPhase::Stencil &&
+        clipThresholds_.size() <= static_cast<std::size_t>(kMaxClipLevels))
         clipStencil_.back().insert(clipStencil_.back().end(), batch_.begin(), batch_.end());
     batch_.clear();
 }
@@ -404,7 +434,8 @@ void GlesRenderer::unmarkInnermostClip() {
     for (std::size_t first = 0; first < marked.size(); first += kMaxBatchVertices) {
         const std::size_t quads = std::min(marked.size() - first, kMaxBatchVertices) / 4;
         ensureIndices(quads);
-        gl_.glVertexAttribPointer(kGlesAttribPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), &marked[first].x);
+        gl_.glVertexAttribPointer(kGlesAttribPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                  &marked[first].x);
         gl_.glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_SHORT, indices_.data());
         ++drawCalls_;
     }
@@ -451,7 +482,8 @@ void GlesRenderer::drawSolidRect(const Rect& rect, const Color4B& color) {
 void GlesRenderer::drawVertices(PrimitiveMode mode, const std::vector<Vec2>& points, const Color4F& color) {
     if (points.empty()) return;
     static_assert(sizeof(Vec2) == 2 * sizeof(float), "points are handed to GL as packed float pairs");
-    drawUniformColour(glModeOf(mode), &points.front().x, static_cast<int>(points.size()), currentMatrix(), color);
+    drawUniformColour(glModeOf(mode), &points.front().x, static_cast<int>(points.size()), currentMatrix(),
+                      color);
 }
 
 void GlesRenderer::endFrame() {
@@ -482,7 +514,8 @@ std::vector<unsigned char> GlesRenderer::readPixels(int& width, int& height) {
     gl_.glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     std::vector<unsigned char> topDown(bottomUp.size());
     for (int y = 0; y < height; ++y)
-        std::memcpy(&topDown[static_cast<std::size_t>(y) * row], &bottomUp[static_cast<std::size_t>(height - 1 - y) * row], row);
+        std::memcpy(&topDown[static_cast<std::size_t>(y) * row],
+                    &bottomUp[static_cast<std::size_t>(height - 1 - y) * row], row);
     return topDown;
 }
 

@@ -47,7 +47,9 @@ public:
     unsigned upload(const Texture2D* texture) { return textures_.upload(texture); }
     /// A texture's pixels as the GL holds them (RGBA8, rows top to bottom, as it was given); its own
     /// pixels when it is not uploaded. The uploaded texture's CPU pixels are freed, so tests read here.
-    std::vector<unsigned char> readTexture(const Texture2D* texture) { return textures_.readTexture(texture); }
+    std::vector<unsigned char> readTexture(const Texture2D* texture) {
+        return textures_.readTexture(texture);
+    }
     /// Textures uploaded so far (each upload once).
     int uploadCount() const { return textures_.uploadCount(); }
 
@@ -76,8 +78,7 @@ private:
 
     /// Shrinks a quad to its picture's visible texels where the rest would draw nothing; false when
     /// nothing of it would show.
-    bool trimToVisibleTexels(const QuadCommand& quad, bool premultiply, Rect& textureRect,
-                             Rect& rect) const;
+    bool trimToVisibleTexels(const QuadCommand& quad, bool premultiply, Rect& textureRect, Rect& rect) const;
     /// True when the batch holds an opaque, unclipped, upright quad over the whole window.
     bool batchCoversWindow() const;
     /// Clears the colour the frame still owes, unless the drawing about to happen covers it all.
@@ -88,7 +89,8 @@ private:
     void setBlend(unsigned src, unsigned dst);
     void setBlend(unsigned src, unsigned dst, unsigned srcAlpha, unsigned dstAlpha);
     void setBlendEnabled(bool on);
-    void drawUniformColour(unsigned mode, const float* xy, int count, const Mat4& modelView, const Color4F& color);
+    void drawUniformColour(unsigned mode, const float* xy, int count, const Mat4& modelView,
+                           const Color4F& color);
     float currentThreshold() const;
     bool viewportMatchesPoints() const;
 

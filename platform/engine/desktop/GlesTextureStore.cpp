@@ -48,8 +48,10 @@ void GlesTextureStore::release(unsigned handle) {
 }
 
 void GlesTextureStore::setNearest(unsigned name, bool nearest) {
-    if (nearest) nearest_.insert(name);
-    else nearest_.erase(name);
+    if (nearest)
+        nearest_.insert(name);
+    else
+        nearest_.erase(name);
 }
 
 unsigned GlesTextureStore::upload(const Texture2D* constTexture) {
@@ -69,8 +71,8 @@ unsigned GlesTextureStore::upload(const Texture2D* constTexture) {
     gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    gl_.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->getPixelsWide(), texture->getPixelsHigh(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, texture->getPixels().data());
+    gl_.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texture->getPixelsWide(), texture->getPixelsHigh(), 0,
+                     GL_RGBA, GL_UNSIGNED_BYTE, texture->getPixels().data());
     texture->setRendererHandle(name);
     owned_[name] = texture;
     // The GL copy is the one drawn from now on.

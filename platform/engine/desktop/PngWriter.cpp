@@ -11,7 +11,8 @@ namespace engine {
 namespace {
 
 // The whole PNG in memory: nothing touches the file until the picture is known to be good.
-bool encodePng(const std::vector<unsigned char>& rgba, int width, int height, std::string& out, std::string& error) {
+bool encodePng(const std::vector<unsigned char>& rgba, int width, int height, std::string& out,
+               std::string& error) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;

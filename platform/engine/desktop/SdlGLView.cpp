@@ -68,8 +68,8 @@ SdlGLView* SdlGLView::create(const std::string& name, const GLContextAttrs& attr
     int width = options.width, height = options.height;
     if (width <= 0 || height <= 0) defaultWindowSize(width, height);
     const Uint32 flags = SDL_WINDOW_OPENGL | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    view->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                     flags);
+    view->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     width, height, flags);
     if (view->window_ == nullptr) {
         return failWith(std::string("cannot open a window: ") + SDL_GetError());
     }
@@ -135,9 +135,15 @@ GLContextAttrs SdlGLView::grantedAttrs() const {
 void SdlGLView::pointerTouch(int kind, std::intptr_t id, float x, float yFromTop) {
     const float y = frameSize_.height - yFromTop;  // SDL counts from the top, the engine from the bottom
     switch (kind) {
-        case kBegin: touchBegin(id, x, y); break;
-        case kMove: touchMove(id, x, y); break;
-        default: touchEnd(id, x, y); break;
+        case kBegin:
+            touchBegin(id, x, y);
+            break;
+        case kMove:
+            touchMove(id, x, y);
+            break;
+        default:
+            touchEnd(id, x, y);
+            break;
     }
 }
 
@@ -172,9 +178,12 @@ bool SdlGLView::handleEvent(const SDL_Event& event) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             const auto& f = event.tfinger;
-            const int kind = event.type == SDL_FINGERDOWN ? kBegin : event.type == SDL_FINGERMOTION ? kMove : kEnd;
+            const int kind = event.type == SDL_FINGERDOWN     ? kBegin
+                             : event.type == SDL_FINGERMOTION ? kMove
+                                                              : kEnd;
             // Finger places are fractions of the window.
-            pointerTouch(kind, static_cast<std::intptr_t>(f.fingerId), f.x * frameSize_.width, f.y * frameSize_.height);
+            pointerTouch(kind, static_cast<std::intptr_t>(f.fingerId), f.x * frameSize_.width,
+                         f.y * frameSize_.height);
             return true;
         }
         case SDL_WINDOWEVENT:

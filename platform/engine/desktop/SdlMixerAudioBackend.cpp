@@ -28,7 +28,8 @@ bool openDevice() {
 }  // namespace
 
 std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::open() {
-    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) log("audio: no OGG support in SDL_mixer: %s", Mix_GetError());
+    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+        log("audio: no OGG support in SDL_mixer: %s", Mix_GetError());
     if (!openDevice()) {
         // No sound card (or no sound server): the dummy driver still mixes, so everything else behaves.
         log("audio: cannot open the sound device (%s); falling back to SDL's dummy driver", SDL_GetError());
@@ -53,7 +54,8 @@ SdlMixerAudioBackend::~SdlMixerAudioBackend() {
     Mix_HaltMusic();
     for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
     for (auto& [path, music] : tracks_) Mix_FreeMusic(music);
-    if (currentMusic_ != nullptr && tracks_.find(currentMusicPath_) == tracks_.end()) Mix_FreeMusic(currentMusic_);
+    if (currentMusic_ != nullptr && tracks_.find(currentMusicPath_) == tracks_.end())
+        Mix_FreeMusic(currentMusic_);
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -122,7 +124,8 @@ bool SdlMixerAudioBackend::playEffect(unsigned id, const std::string& path, bool
     pan = std::clamp(pan, -1.0f, 1.0f);
     const float left = pan > 0.0f ? 1.0f - pan : 1.0f;
     const float right = pan < 0.0f ? 1.0f + pan : 1.0f;
-    Mix_SetPanning(channel, static_cast<Uint8>(left * 255.0f + 0.5f), static_cast<Uint8>(right * 255.0f + 0.5f));
+    Mix_SetPanning(channel, static_cast<Uint8>(left * 255.0f + 0.5f),
+                   static_cast<Uint8>(right * 255.0f + 0.5f));
     return true;
 }
 
@@ -130,7 +133,8 @@ int SdlMixerAudioBackend::channelOf(unsigned id) const {
     if (id == 0) return -1;
     // A channel that finished may since have been taken by another effect, which then owns it.
     for (std::size_t channel = 0; channel < channels_.size(); ++channel)
-        if (channels_[channel].id == id) return Mix_Playing(static_cast<int>(channel)) ? static_cast<int>(channel) : -1;
+        if (channels_[channel].id == id)
+            return Mix_Playing(static_cast<int>(channel)) ? static_cast<int>(channel) : -1;
     return -1;
 }
 
@@ -149,7 +153,8 @@ std::vector<std::string> SdlMixerAudioBackend::soundingEffectPaths() const {
     std::vector<std::string> paths;
     for (std::size_t channel = 0; channel < channels_.size(); ++channel) {
         const int c = static_cast<int>(channel);
-        if (channels_[channel].id != 0 && Mix_Playing(c) && !Mix_Paused(c)) paths.push_back(channels_[channel].path);
+        if (channels_[channel].id != 0 && Mix_Playing(c) && !Mix_Paused(c))
+            paths.push_back(channels_[channel].path);
     }
     return paths;
 }
@@ -169,7 +174,8 @@ void SdlMixerAudioBackend::applyChannelVolume(int channel) {
 
 void SdlMixerAudioBackend::setEffectsVolume(float volume) {
     effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
-    for (int channel = 0; channel < static_cast<int>(channels_.size()); ++channel) applyChannelVolume(channel);
+    for (int channel = 0; channel < static_cast<int>(channels_.size()); ++channel)
+        applyChannelVolume(channel);
 }
 
 Mix_Music* SdlMixerAudioBackend::musicFor(const std::string& path) {

@@ -26,7 +26,8 @@ public:
     bool preloadEffect(const std::string& path) override;
     void unloadEffect(const std::string& path) override;
     /// Pitch is ignored: SDL_mixer cannot change it.
-    bool playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan, float gain) override;
+    bool playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan,
+                    float gain) override;
     void stopEffect(unsigned id) override;
     void pauseAllEffects() override;
     void resumeAllEffects() override;

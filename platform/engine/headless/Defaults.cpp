@@ -10,6 +10,8 @@ GLView* createDefaultView(const std::string& name, const Size& size) {
     return HeadlessGLView::create(name, size.width, size.height);
 }
 
-std::unique_ptr<AudioBackend> createDefaultAudioBackend() { return std::make_unique<RecordingAudioBackend>(); }
+std::unique_ptr<AudioBackend> createDefaultAudioBackend() {
+    return std::make_unique<RecordingAudioBackend>();
+}
 
 }  // namespace engine

@@ -79,7 +79,8 @@ bool JniHelper::clearPendingException(JNIEnv* env, const char* where) {
     env->ExceptionClear();
     std::string text = "(no description)";
     jclass throwable = env->FindClass("java/lang/Throwable");
-    jmethodID toString = throwable ? env->GetMethodID(throwable, "toString", "()Ljava/lang/String;") : nullptr;
+    jmethodID toString =
+        throwable ? env->GetMethodID(throwable, "toString", "()Ljava/lang/String;") : nullptr;
     if (toString != nullptr) {
         auto description = static_cast<jstring>(env->CallObjectMethod(error, toString));
         if (env->ExceptionCheck()) {
@@ -104,7 +105,8 @@ std::string JniHelper::toStdString(JNIEnv* env, jstring text) {
         env->ExceptionClear();
         return {};
     }
-    std::string result = fromModifiedUtf8(std::string_view(chars, static_cast<size_t>(env->GetStringUTFLength(text))));
+    std::string result =
+        fromModifiedUtf8(std::string_view(chars, static_cast<size_t>(env->GetStringUTFLength(text))));
     env->ReleaseStringUTFChars(text, chars);
     return result;
 }
@@ -139,7 +141,8 @@ JavaVM* createJavaVM(const std::string& classPath, const std::vector<std::string
     JNIEnv* env = nullptr;
     jint rc = JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args);
     if (rc != JNI_OK) {
-        log("JniHelper: JNI_CreateJavaVM failed (%d) with class path %s", static_cast<int>(rc), classPath.c_str());
+        log("JniHelper: JNI_CreateJavaVM failed (%d) with class path %s", static_cast<int>(rc),
+            classPath.c_str());
         return nullptr;
     }
     JniHelper::setJavaVM(vm);

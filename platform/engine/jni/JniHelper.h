@@ -43,7 +43,8 @@ public:
     static std::string toStdString(JNIEnv* env, jstring text);
 
     /// A new Java string of UTF-8 `text`, characters beyond U+FFFF included (NewStringUTF alone
-    /// would garble them); invalid bytes become U+FFFD. A local reference; null only when Java is out of memory.
+    /// would garble them); invalid bytes become U+FFFD. A local reference; null only when Java is out of
+    /// memory.
     static jstring newStringUTF(JNIEnv* env, const std::string& text);
 };
 

@@ -98,7 +98,8 @@ std::string fromModifiedUtf8(std::string_view modified) {
         } else if (cp >= 0xD800 && cp <= 0xDBFF) {
             size_t next = i;
             uint32_t low;
-            if (next < modified.size() && decode(modified, next, low, true, true) && low >= 0xDC00 && low <= 0xDFFF) {
+            if (next < modified.size() && decode(modified, next, low, true, true) && low >= 0xDC00 &&
+                low <= 0xDFFF) {
                 cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
                 i = next;
             } else {

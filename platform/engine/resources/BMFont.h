@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/engine/base/Geometry.h"
 #include "platform/engine/base/FailedFiles.h"
+#include "platform/engine/base/Geometry.h"
 
 namespace engine {
 

@@ -8,9 +8,9 @@
 #include <pugixml.hpp>
 #include <vector>
 
+#include "platform/engine/base/FailedFiles.h"
 #include "platform/engine/base/Log.h"
 #include "platform/engine/files/FileUtils.h"
-#include "platform/engine/base/FailedFiles.h"
 
 namespace engine {
 

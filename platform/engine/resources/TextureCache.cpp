@@ -82,8 +82,9 @@ public:
 private:
     DecodeThreads() {
         cpu_set_t cpus;
-        const unsigned count = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? unsigned(CPU_COUNT(&cpus))
-                                                                             : std::thread::hardware_concurrency();
+        const unsigned count = sched_getaffinity(0, sizeof cpus, &cpus) == 0
+                                   ? unsigned(CPU_COUNT(&cpus))
+                                   : std::thread::hardware_concurrency();
         threads_ = std::clamp(count, 1u, 6u);
         for (unsigned i = 0; i < threads_; ++i) std::thread([this, i] { serve(i); }).detach();
     }
@@ -114,7 +115,8 @@ private:
 
 Texture2D* TextureCache::keep(const std::string& path, const std::string& fullPath, Decoded&& decoded) {
     switch (decoded.failure) {
-        case Decoded::Failure::None: break;
+        case Decoded::Failure::None:
+            break;
         case Decoded::Failure::Unreadable:
             if (failed_.firstFailure(fullPath))
                 log("TextureCache: cannot read picture %s (%s)", path.c_str(), fullPath.c_str());
@@ -124,7 +126,8 @@ Texture2D* TextureCache::keep(const std::string& path, const std::string& fullPa
                 log("TextureCache: cannot decode picture %s: %s", fullPath.c_str(), decoded.error.c_str());
             return nullptr;
         case Decoded::Failure::OutOfMemory:
-            if (failed_.firstFailure(fullPath)) log("TextureCache: out of memory for picture %s", fullPath.c_str());
+            if (failed_.firstFailure(fullPath))
+                log("TextureCache: out of memory for picture %s", fullPath.c_str());
             return nullptr;
     }
     failed_.loaded(fullPath);
@@ -160,7 +163,8 @@ std::vector<Texture2D*> TextureCache::addImages(const std::vector<std::string>& 
         // The same path twice: the first one decodes it.
         bool first = true;
         for (const Job& job : jobs) first = first && paths[job.index] != paths[i];
-        if (first && checkPath(paths[i])) jobs.push_back(Job{i, FileUtils::shared().fullPathForFilename(paths[i]), {}});
+        if (first && checkPath(paths[i]))
+            jobs.push_back(Job{i, FileUtils::shared().fullPathForFilename(paths[i]), {}});
     }
     std::mutex mutex;
     std::condition_variable finished;

@@ -46,7 +46,7 @@ private:
     // stay put while the step runs; the nulls are swept once at its end.
     std::vector<Entry> actions_;
     std::uint64_t frame_ = 0;  // the frame running, or the next one between frames
-    int updating_ = 0;  // depth: an action's game code may step the manager again
+    int updating_ = 0;         // depth: an action's game code may step the manager again
     bool removedWhileUpdating_ = false;
 };
 

@@ -30,14 +30,22 @@ bool writeAll(int fd, std::string_view bytes) {
 
 const char* fileKindName(unsigned mode) {
     switch (mode & S_IFMT) {
-        case S_IFREG: return "a regular file";
-        case S_IFDIR: return "a folder";
-        case S_IFLNK: return "a symbolic link";
-        case S_IFIFO: return "a FIFO";
-        case S_IFSOCK: return "a socket";
-        case S_IFCHR: return "a character device";
-        case S_IFBLK: return "a block device";
-        default: return "not a regular file";
+        case S_IFREG:
+            return "a regular file";
+        case S_IFDIR:
+            return "a folder";
+        case S_IFLNK:
+            return "a symbolic link";
+        case S_IFIFO:
+            return "a FIFO";
+        case S_IFSOCK:
+            return "a socket";
+        case S_IFCHR:
+            return "a character device";
+        case S_IFBLK:
+            return "a block device";
+        default:
+            return "not a regular file";
     }
 }
 
@@ -69,14 +77,16 @@ bool replaceFile(const std::string& path, std::string_view bytes, std::string& e
     const auto slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    std::string temp = (slash == std::string::npos ? "" : path.substr(0, slash + 1)) + temporaryNamePrefix(name) + "XXXXXX";
+    std::string temp =
+        (slash == std::string::npos ? "" : path.substr(0, slash + 1)) + temporaryNamePrefix(name) + "XXXXXX";
     // mkostemp opens with O_CREAT | O_EXCL: a new file of our own, never something already there.
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
         error = reason("cannot create a temporary file beside it");
         return false;
     }
-    bool ok = (mode == 0600 || ::fchmod(fd, static_cast<mode_t>(mode)) == 0) && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = (mode == 0600 || ::fchmod(fd, static_cast<mode_t>(mode)) == 0) && writeAll(fd, bytes) &&
+              ::fsync(fd) == 0;
     if (!ok) error = reason(("cannot write " + temp).c_str());
     if (::close(fd) != 0 && ok) {
         ok = false;

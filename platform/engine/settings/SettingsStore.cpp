@@ -155,7 +155,8 @@ void SettingsStore::load() {
         case ReadResult::Unreadable:
             // Not damaged: it may be fine once it can be read, so it is neither moved nor overwritten.
             unreadable_ = true;
-            log("SettingsStore: cannot read %s (%s); left as it is, playing with the defaults and saving nothing",
+            log("SettingsStore: cannot read %s (%s); left as it is, playing with the defaults and saving "
+                "nothing",
                 path.c_str(), error.c_str());
             return;
         case ReadResult::Ok:

@@ -64,16 +64,17 @@ void clearJvmOutput() {
 
 std::vector<std::string> journal() {
     std::vector<std::string> entries;
-    withStatic("com/zolk/desktop/Journal", "entries", "()[Ljava/lang/String;", [&](JNIEnv* env, jclass c, jmethodID m) {
-        auto list = static_cast<jobjectArray>(env->CallStaticObjectMethod(c, m));
-        if (env->ExceptionCheck() || list == nullptr) return;
-        for (jsize i = 0; i < env->GetArrayLength(list); ++i) {
-            auto entry = static_cast<jstring>(env->GetObjectArrayElement(list, i));
-            entries.push_back(engine::JniHelper::toStdString(env, entry));
-            env->DeleteLocalRef(entry);
-        }
-        env->DeleteLocalRef(list);
-    });
+    withStatic("com/zolk/desktop/Journal", "entries", "()[Ljava/lang/String;",
+               [&](JNIEnv* env, jclass c, jmethodID m) {
+                   auto list = static_cast<jobjectArray>(env->CallStaticObjectMethod(c, m));
+                   if (env->ExceptionCheck() || list == nullptr) return;
+                   for (jsize i = 0; i < env->GetArrayLength(list); ++i) {
+                       auto entry = static_cast<jstring>(env->GetObjectArrayElement(list, i));
+                       entries.push_back(engine::JniHelper::toStdString(env, entry));
+                       env->DeleteLocalRef(entry);
+                   }
+                   env->DeleteLocalRef(list);
+               });
     return entries;
 }
 
@@ -83,11 +84,12 @@ void clearJournal() {
 }
 
 void failNext(const std::string& call) {
-    withStatic("com/zolk/desktop/Journal", "failNext", "(Ljava/lang/String;)V", [&](JNIEnv* env, jclass c, jmethodID m) {
-        jstring name = env->NewStringUTF(call.c_str());
-        env->CallStaticVoidMethod(c, m, name);
-        env->DeleteLocalRef(name);
-    });
+    withStatic("com/zolk/desktop/Journal", "failNext", "(Ljava/lang/String;)V",
+               [&](JNIEnv* env, jclass c, jmethodID m) {
+                   jstring name = env->NewStringUTF(call.c_str());
+                   env->CallStaticVoidMethod(c, m, name);
+                   env->DeleteLocalRef(name);
+               });
 }
 
 void simulateInterstitial() {
@@ -97,9 +99,10 @@ void simulateInterstitial() {
 
 bool simulateDialogButton(int button) {
     jboolean delivered = JNI_FALSE;
-    withStatic("com/quorbvex/qvhelper/Helper", "simulateDialogButton", "(I)Z", [&](JNIEnv* env, jclass c, jmethodID m) {
-        delivered = env->CallStaticBooleanMethod(c, m, static_cast<jint>(button));
-    });
+    withStatic("com/quorbvex/qvhelper/Helper", "simulateDialogButton", "(I)Z",
+               [&](JNIEnv* env, jclass c, jmethodID m) {
+                   delivered = env->CallStaticBooleanMethod(c, m, static_cast<jint>(button));
+               });
     return delivered != JNI_FALSE;
 }
 

@@ -19,9 +19,7 @@ std::int32_t toDuration(std::int64_t ms) {
 
 }  // namespace
 
-Level* Level::create(const std::string& id) {
-    return engine::autoreleased(new Level(id));
-}
+Level* Level::create(const std::string& id) { return engine::autoreleased(new Level(id)); }
 
 std::string Level::recordKey(const char* field) const { return storage::key("level", getId(), field); }
 

@@ -6,9 +6,7 @@
 
 namespace levels {
 
-World* World::create(const std::string& id) {
-    return engine::autoreleased(new World(id));
-}
+World* World::create(const std::string& id) { return engine::autoreleased(new World(id)); }
 
 World::~World() {
     for (World* world : innerWorlds_) world->release();

@@ -1,9 +1,9 @@
 #include "extensions/qv_ads/android_lib/jni/Java_com_quorbvex_qvads_Ads.h"
 
+#include "extensions/qv_tandrel/qv_fatal.h"
 #include "platform/engine/base/Log.h"
 #include "platform/engine/jni/JniHelper.h"
 #include "platform/engine/jni/JniStaticCall.h"
-#include "extensions/qv_tandrel/qv_fatal.h"
 
 namespace qv {
 namespace {
@@ -38,8 +38,8 @@ void Ads::initNetwork(AdNetworks network, const AdNetworkParams* params) {
             auto adMobParams = dynamic_cast<const AdMobParams*>(params);
             // A programming error: it stops the process in every build.
             QV_FATAL_ASSERT(adMobParams != 0, "Ads::initNetwork: wrong network parameters.");
-            callTexts("sharedInitAdMob", "(Ljava/lang/String;Ljava/lang/String;)V", adMobParams->firstAdUnitId,
-                      adMobParams->secondAdUnitId);
+            callTexts("sharedInitAdMob", "(Ljava/lang/String;Ljava/lang/String;)V",
+                      adMobParams->firstAdUnitId, adMobParams->secondAdUnitId);
             break;
         }
         case Chartboost: {
@@ -76,7 +76,8 @@ void Ads::showBanner(BannerNetworks network) { callInt("sharedShowBanner", netwo
 void Ads::hideBanner(BannerNetworks network) { callInt("sharedHideBanner", network); }
 
 float Ads::getBannerHeight(BannerNetworks network) {
-    return engine::JniStaticCall(kAdsClass, "sharedGetBannerHeight", "(I)F").callFloat(static_cast<jint>(network));
+    return engine::JniStaticCall(kAdsClass, "sharedGetBannerHeight", "(I)F")
+        .callFloat(static_cast<jint>(network));
 }
 
 void Ads::addNetworkToEvent(InterstitialNetworks network, std::string event) {
@@ -147,8 +148,9 @@ JNIEXPORT void JNICALL Java_com_quorbvex_qvads_Ads_sharedOnDidDismissInterstitia
 }
 
 JNIEXPORT void JNICALL Java_com_quorbvex_qvads_Ads_sharedOnVideoRewardReceived(JNIEnv*, jclass, jint network,
-                                                                              jint amount) {
+                                                                               jint amount) {
     std::shared_ptr<qv::Ads> ads = qv::Ads::shared();
-    ads->onVideoRewardReceived(static_cast<qv::RewardedVideoNetworks>(network), static_cast<unsigned int>(amount));
+    ads->onVideoRewardReceived(static_cast<qv::RewardedVideoNetworks>(network),
+                               static_cast<unsigned int>(amount));
 }
 }

@@ -58,5 +58,5 @@ extern "C" {
 JNIEXPORT void JNICALL Java_com_quorbvex_qvads_Ads_sharedOnWillPresentInterstitial(JNIEnv* env, jclass clazz);
 JNIEXPORT void JNICALL Java_com_quorbvex_qvads_Ads_sharedOnDidDismissInterstitial(JNIEnv* env, jclass clazz);
 JNIEXPORT void JNICALL Java_com_quorbvex_qvads_Ads_sharedOnVideoRewardReceived(JNIEnv* env, jclass clazz,
-                                                                              jint network, jint amount);
+                                                                               jint network, jint amount);
 }
