@@ -13,7 +13,7 @@ std::int64_t bootClockMillis();
 
 /// The clock the run durations are measured with; the boot-time clock unless replaced.
 std::int64_t nowMillis();
-/// Replaces the clock (tests); an empty function puts the wall clock back.
+/// Replaces the clock (tests); an empty function puts the boot-time clock back.
 void setClock(std::function<std::int64_t()> clock);
 
 }  // namespace levels
