@@ -3,6 +3,7 @@
 #include "Classes/LevelScene.h"
 #include "Classes/MenuScene.h"
 #include "Classes/SoundManager.h"
+#include "Classes/TextureManager.h"
 #include "Classes/gamemetadata.h"
 #include "extensions/qv_ads/android_lib/jni/Java_com_quorbvex_qvads_Ads.h"
 #include "platform/engine/app/GLView.h"
@@ -13,7 +14,12 @@
 #include "platform/engine/resources/TextureCache.h"
 #include "platform/engine/scene/Director.h"
 
-GameApp::GameApp() { qv::Ads::shared()->addObserver(this); }
+GameApp::GameApp() {
+    qv::Ads::shared()->addObserver(this);
+    // The pictures decode while the window opens; the texture manager later only hands them to the GL.
+    engine::FileUtils::shared().addSearchPath("assets");
+    engine::TextureCache::shared().decodeAhead(Game::TextureManager::picturePaths());
+}
 
 GameApp::~GameApp() { qv::Ads::shared()->removeObserver(this); }
 
@@ -42,7 +48,6 @@ bool GameApp::applicationDidFinishLaunching() {
         }
         director->setOpenGLView(view);
     }
-    engine::FileUtils::shared().addSearchPath("assets");
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
     // The sounds are decoded here, not in the frame of the menu's first sound, and the play scene's

@@ -15,7 +15,7 @@ std::shared_ptr<TextureManager> TextureManager::shared() {
     return sharedTextureManager;
 }
 
-TextureManager::TextureManager() {
+TextureManager::TextureManager(RowsOnly) {
     AddTextureInfo(TextureNames::whitePixel, "textures/misc/white_pixel.png", engine::Rect(0, 0, 1, 1));
     AddTextureInfo(TextureNames::error, "textures/misc/error.png", engine::Rect(0, 0, 64, 64));
     AddTextureInfo(TextureNames::background, "textures/bg/bg.png", engine::Rect(0, 0, 720, 1440));
@@ -104,12 +104,18 @@ TextureManager::TextureManager() {
     AddTextureInfo(TextureNames::bloodMarkB4, "textures/blood/marks/v4_4.png", engine::Rect(0, 0, 360, 360));
 
     AddParticleEmitterInfo(ParticleEmitterNames::sparks, "particles/sparks1.plist");
+}
 
+std::vector<std::string> TextureManager::picturePaths() {
+    std::vector<std::string> paths;
+    for (const auto& [name, info] : TextureManager(RowsOnly{}).textures) paths.push_back(info.path);
+    return paths;
+}
+
+TextureManager::TextureManager() : TextureManager(RowsOnly{}) {
     // Decode every picture now, so no scene waits for one later; one that does not load is skipped.
     // Handed over together so the cache can decode them side by side.
-    std::vector<std::string> paths;
-    for (const auto& [name, info] : textures) paths.push_back(info.path);
-    engine::TextureCache::shared().addImages(paths);
+    engine::TextureCache::shared().addImages(picturePaths());
 }
 
 TextureInfo TextureManager::getTextureInfo(TextureNames::names name) const {

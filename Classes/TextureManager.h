@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/base/Geometry.h"
 
@@ -106,6 +107,8 @@ public:
     static std::shared_ptr<TextureManager> shared();
 
     TextureManager();
+    /// The paths of the picture table's rows, ascending by id (what creating it loads).
+    static std::vector<std::string> picturePaths();
 
     /// A copy of the picture's row; the error picture's row for an id without one.
     TextureInfo getTextureInfo(TextureNames::names name) const;
@@ -124,6 +127,9 @@ public:
     const std::map<TextureNames::names, TextureInfo>& getTextureTable() const { return textures; }
 
 private:
+    struct RowsOnly {};
+    /// The tables only; nothing loaded.
+    explicit TextureManager(RowsOnly);
     std::map<TextureNames::names, TextureInfo> textures;
     std::map<ParticleEmitterNames::names, ParticleEmitterInfo> particleEmitters;
 };

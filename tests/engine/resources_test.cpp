@@ -193,6 +193,55 @@ TEST_F(ResourcesTest, PicturesAddedTogetherEnterInOrderWithTheSameTexturesAndLog
     EXPECT_EQ(cache.count(), 12u);
 }
 
+// Pictures decoded ahead are what the later calls get (the files are rewritten once they are decoded,
+// so a second decode would show), failures are logged only when asked for, and what nobody asks for
+// is dropped with the next batch or when the search paths send the path elsewhere.
+TEST_F(ResourcesTest, PicturesDecodedAheadAreTakenByTheLaterCallsAndTheRestDropped) {
+    auto& cache = engine::TextureCache::shared();
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png"}) writePicture(name, 2, 2);
+    writePicture("elsewhere/d.png", 7, 1);
+    writeAsset("broken.png", "not a picture");
+    cache.decodeAhead({"a.png", "b.png", "c.png", "d.png", "broken.png", "a.png"});
+    EXPECT_EQ(cache.decodedAheadCount(), 5u);
+    cache.decodeAhead({});  // waits for the batch before it
+    for (const char* name : {"a.png", "b.png", "c.png"}) writePicture(name, 5, 3);
+    EXPECT_EQ(engine::LogCapture::lines().size(), 0u);
+
+    engine::Texture2D* a = cache.addImage("a.png");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->getPixelsWide(), 2);
+    EXPECT_EQ(a->getPath(), "a.png");
+    EXPECT_EQ(cache.addImage("a.png"), a);
+    EXPECT_EQ(cache.decodedAheadCount(), 4u);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(cache.addImage("broken.png"), nullptr);
+    ASSERT_EQ(engine::LogCapture::lines().size(), 1u);
+    EXPECT_NE(engine::LogCapture::lines()[0].find("broken.png"), std::string::npos);
+
+    // Resolved to another file since: that file is decoded.
+    engine::FileUtils::shared().setSearchPaths({"assets/elsewhere", "assets"});
+    engine::Texture2D* d = cache.addImage("d.png");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->getPixelsWide(), 7);
+    engine::FileUtils::shared().setSearchPaths({"assets"});
+
+    const std::vector<engine::Texture2D*> batch = cache.addImages({"b.png", "a.png"});
+    ASSERT_NE(batch[0], nullptr);
+    EXPECT_EQ(batch[0]->getPixelsWide(), 2);
+    EXPECT_EQ(batch[1], a);
+    EXPECT_EQ(cache.decodedAheadCount(), 0u);
+    engine::Texture2D* c = cache.addImage("c.png");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->getPixelsWide(), 5);
+
+    // Emptying the cache drops what waits too.
+    cache.decodeAhead({"e.png", "a.png"});
+    EXPECT_EQ(cache.decodedAheadCount(), 1u);  // a.png is held
+    cache.removeAllTextures();
+    EXPECT_EQ(cache.decodedAheadCount(), 0u);
+    EXPECT_EQ(engine::LogCapture::lines().size(), 1u);
+    EXPECT_EQ(cache.count(), 0u);
+}
+
 TEST_F(ResourcesTest, TexturesUsedElsewhereOutliveTheCacheAndFreeTheirRendererCopy) {
     writePicture("a.png", 2, 2);
     std::vector<unsigned> freed;

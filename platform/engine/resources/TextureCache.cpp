@@ -7,6 +7,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "platform/engine/base/Log.h"
 #include "platform/engine/files/FileUtils.h"
@@ -17,14 +18,6 @@ namespace engine {
 TextureCache& TextureCache::shared() {
     static TextureCache instance;
     return instance;
-}
-
-TextureCache::~TextureCache() {
-    // The process is ending: the renderer's context (and its releaser) may already be gone.
-    for (auto& [key, texture] : textures_) {
-        texture->setRendererHandle(0);
-        texture->release();
-    }
 }
 
 // What one file became: a texture, or why not (logged on the main thread, in the callers' order).
@@ -142,56 +135,146 @@ bool TextureCache::checkPath(const std::string& path) {
     return false;
 }
 
-Texture2D* TextureCache::addImage(const std::string& path) {
-    if (Texture2D* held = getTextureForKey(path)) return held;
-    if (!checkPath(path)) return nullptr;
-    const std::string fullPath = FileUtils::shared().fullPathForFilename(path);
-    return keep(path, fullPath, decodeFile(path, fullPath));
-}
-
-std::vector<Texture2D*> TextureCache::addImages(const std::vector<std::string>& paths) {
-    std::vector<Texture2D*> result(paths.size(), nullptr);
+// Files decoded side by side on the worker threads, each taken on the calling thread once done.
+struct TextureCache::Batch {
     struct Job {
-        std::size_t index;
-        std::string fullPath;
+        std::string path, fullPath;
         Decoded decoded;
         bool done = false;
+        bool taken = false;  // asked for (main thread only)
     };
-    std::vector<Job> jobs;
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        if ((result[i] = getTextureForKey(paths[i])) != nullptr) continue;
-        // The same path twice: the first one decodes it.
-        bool first = true;
-        for (const Job& job : jobs) first = first && paths[job.index] != paths[i];
-        if (first && checkPath(paths[i]))
-            jobs.push_back(Job{i, FileUtils::shared().fullPathForFilename(paths[i]), {}});
-    }
+    std::vector<Job> jobs;  // not resized while its jobs run
     std::mutex mutex;
     std::condition_variable finished;
-    DecodeThreads& threads = DecodeThreads::shared();
-    threads.start(jobs.size(), [&](std::size_t j) {
-        Decoded decoded = decodeFile(paths[jobs[j].index], jobs[j].fullPath);
+
+    void run(std::size_t j) {
+        Decoded decoded = decodeFile(jobs[j].path, jobs[j].fullPath);
         std::lock_guard lock(mutex);
         jobs[j].decoded = std::move(decoded);
         jobs[j].done = true;
         finished.notify_all();
-    });
-    // Each picture enters the cache (and the GL) here, on the calling thread, in the order given, as soon
-    // as it is decoded, while the workers go on with the next ones.
-    bool idleWork = static_cast<bool>(onIdle_);
-    for (Job& job : jobs) {
+    }
+    /// Runs jobs[first] ... jobs.back() on the threads; returns at once.
+    void start(std::size_t first) {
+        if (first < jobs.size())
+            DecodeThreads::shared().start(jobs.size() - first,
+                                          [this, first](std::size_t j) { run(first + j); });
+    }
+    /// Job j's result once it is done; `idle` runs while waiting as long as `idleWork`, which its
+    /// answer updates.
+    Decoded take(std::size_t j, const std::function<bool()>& idle, bool& idleWork) {
         std::unique_lock lock(mutex);
-        while (!job.done && idleWork) {
+        idleWork = idleWork && static_cast<bool>(idle);
+        while (!jobs[j].done && idleWork) {
             lock.unlock();
-            idleWork = onIdle_();
+            idleWork = idle();
             lock.lock();
         }
-        finished.wait(lock, [&] { return job.done; });
-        Decoded decoded = std::move(job.decoded);
-        lock.unlock();
-        result[job.index] = keep(paths[job.index], job.fullPath, std::move(decoded));
+        finished.wait(lock, [&] { return jobs[j].done; });
+        return std::exchange(jobs[j].decoded, Decoded{});
     }
-    threads.wait();
+};
+
+TextureCache::~TextureCache() {
+    dropAhead();
+    // The process is ending: the renderer's context (and its releaser) may already be gone.
+    for (auto& [key, texture] : textures_) {
+        texture->setRendererHandle(0);
+        texture->release();
+    }
+}
+
+long TextureCache::takeAhead(const std::string& path, const std::string& fullPath) {
+    if (!ahead_) return -1;
+    for (std::size_t j = 0; j < ahead_->jobs.size(); ++j) {
+        auto& job = ahead_->jobs[j];
+        if (job.taken || job.path != path) continue;
+        job.taken = true;
+        // Resolved elsewhere since (the search paths changed): not the file asked for.
+        return job.fullPath == fullPath ? long(j) : -1;
+    }
+    return -1;
+}
+
+void TextureCache::dropAhead() {
+    if (!ahead_) return;
+    DecodeThreads::shared().wait();
+    for (auto& job : ahead_->jobs)
+        if (job.decoded.texture != nullptr) job.decoded.texture->release();
+    ahead_.reset();
+}
+
+std::size_t TextureCache::decodedAheadCount() const {
+    if (!ahead_) return 0;
+    return std::size_t(
+        std::count_if(ahead_->jobs.begin(), ahead_->jobs.end(), [](const auto& job) { return !job.taken; }));
+}
+
+void TextureCache::decodeAhead(const std::vector<std::string>& paths) {
+    // One batch at a time on the threads: one still running finishes first, and the new files join it.
+    if (ahead_)
+        DecodeThreads::shared().wait();
+    else
+        ahead_ = std::make_unique<Batch>();
+    const std::size_t first = ahead_->jobs.size();
+    for (const std::string& path : paths) {
+        if (path.empty() || getTextureForKey(path) != nullptr) continue;
+        const auto& jobs = ahead_->jobs;
+        if (std::any_of(jobs.begin(), jobs.end(),
+                        [&](const auto& job) { return !job.taken && job.path == path; }))
+            continue;
+        ahead_->jobs.push_back({path, FileUtils::shared().fullPathForFilename(path), {}});
+    }
+    ahead_->start(first);
+}
+
+Texture2D* TextureCache::addImage(const std::string& path) {
+    if (Texture2D* held = getTextureForKey(path)) return held;
+    if (!checkPath(path)) return nullptr;
+    const std::string fullPath = FileUtils::shared().fullPathForFilename(path);
+    const long ahead = takeAhead(path, fullPath);
+    bool idleWork = true;
+    return keep(
+        path, fullPath,
+        ahead >= 0 ? ahead_->take(std::size_t(ahead), onIdle_, idleWork) : decodeFile(path, fullPath));
+}
+
+std::vector<Texture2D*> TextureCache::addImages(const std::vector<std::string>& paths) {
+    std::vector<Texture2D*> result(paths.size(), nullptr);
+    struct Item {
+        std::size_t index;
+        Batch* batch;
+        std::size_t job;
+    };
+    std::vector<Item> items;
+    Batch own;  // the files not decoded ahead
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if ((result[i] = getTextureForKey(paths[i])) != nullptr) continue;
+        // The same path twice: the first one decodes it.
+        bool first = true;
+        for (const Item& item : items) first = first && paths[item.index] != paths[i];
+        if (!first || !checkPath(paths[i])) continue;
+        std::string fullPath = FileUtils::shared().fullPathForFilename(paths[i]);
+        if (const long ahead = takeAhead(paths[i], fullPath); ahead >= 0) {
+            items.push_back({i, ahead_.get(), std::size_t(ahead)});
+            continue;
+        }
+        items.push_back({i, &own, own.jobs.size()});
+        own.jobs.push_back({paths[i], std::move(fullPath), {}});
+    }
+    if (!own.jobs.empty()) {
+        DecodeThreads::shared().wait();  // the files decoding ahead, if any, finish first
+        own.start(0);
+    }
+    // Each picture enters the cache (and the GL) here, on the calling thread, in the order given, as soon
+    // as it is decoded, while the workers go on with the next ones.
+    bool idleWork = true;
+    for (const Item& item : items) {
+        Decoded decoded = item.batch->take(item.job, onIdle_, idleWork);
+        result[item.index] = keep(paths[item.index], item.batch->jobs[item.job].fullPath, std::move(decoded));
+    }
+    DecodeThreads::shared().wait();
+    dropAhead();
     for (std::size_t i = 0; i < paths.size(); ++i)
         if (result[i] == nullptr) result[i] = getTextureForKey(paths[i]);
     return result;
@@ -203,6 +286,7 @@ Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
 }
 
 void TextureCache::removeAllTextures() {
+    dropAhead();
     auto held = std::move(textures_);
     textures_.clear();
     failed_.clear();

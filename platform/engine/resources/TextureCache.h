@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,14 @@ public:
     /// texture enters the cache (and the added callback runs) on the calling thread, in the order
     /// given, as soon as it is decoded. Returns the textures (null where addImage would), in order.
     std::vector<Texture2D*> addImages(const std::vector<std::string>& paths);
+    /// Starts reading and decoding these files on the worker threads and returns at once, so that
+    /// a later addImage() or addImages() of the same path (resolved to the same file) only has to take
+    /// the result (waiting for it if need be) and hand it over. Failures are logged when asked for, as
+    /// addImage() would. What the next addImages() is not asked for is freed when it returns, as is
+    /// everything still waiting at removeAllTextures(). A path already held or already ahead is skipped.
+    void decodeAhead(const std::vector<std::string>& paths);
+    /// How many pictures decoded ahead have not been asked for yet.
+    std::size_t decodedAheadCount() const;
     /// The texture kept under `key`; null when none.
     Texture2D* getTextureForKey(const std::string& key) const;
     /// Drops the cache's reference to every texture (textures still used by sprites live on) and forgets
@@ -46,7 +55,12 @@ public:
 
 private:
     struct Decoded;
+    struct Batch;
     TextureCache() = default;
+    /// The job decoding `path` ahead (into `fullPath`), removed from the ahead batch; -1 when none.
+    long takeAhead(const std::string& path, const std::string& fullPath);
+    /// Waits for the ahead batch's last job and frees what nobody asked for.
+    void dropAhead();
     bool checkPath(const std::string& path);
     /// Reads and decodes one file; any thread.
     static Decoded decodeFile(const std::string& path, const std::string& fullPath);
@@ -56,6 +70,7 @@ private:
     FailedFiles failed_;                          // by full path
     TextureAddedCallback onAdded_;
     std::function<bool()> onIdle_;
+    std::unique_ptr<Batch> ahead_;  // pictures decoding ahead; null when none
 };
 
 }  // namespace engine
