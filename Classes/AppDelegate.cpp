@@ -14,11 +14,15 @@
 #include "platform/engine/resources/TextureCache.h"
 #include "platform/engine/scene/Director.h"
 
+namespace {
+// The game's assets sit in this folder of the resource root.
+const char* const kAssetFolder = "assets";
+}  // namespace
+
 GameApp::GameApp() {
     qv::Ads::shared()->addObserver(this);
     // The pictures decode while the window opens; the texture manager later only hands them to the GL.
-    engine::FileUtils::shared().addSearchPath("assets");
-    engine::TextureCache::shared().decodeAhead(Game::TextureManager::picturePaths());
+    engine::TextureCache::shared().decodeAhead(Game::TextureManager::picturePaths(), kAssetFolder);
 }
 
 GameApp::~GameApp() { qv::Ads::shared()->removeObserver(this); }
@@ -48,6 +52,7 @@ bool GameApp::applicationDidFinishLaunching() {
         }
         director->setOpenGLView(view);
     }
+    engine::FileUtils::shared().addSearchPath(kAssetFolder);
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
     // The sounds are decoded here, not in the frame of the menu's first sound, and the play scene's

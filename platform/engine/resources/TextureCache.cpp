@@ -210,7 +210,7 @@ std::size_t TextureCache::decodedAheadCount() const {
         std::count_if(ahead_->jobs.begin(), ahead_->jobs.end(), [](const auto& job) { return !job.taken; }));
 }
 
-void TextureCache::decodeAhead(const std::vector<std::string>& paths) {
+void TextureCache::decodeAhead(const std::vector<std::string>& paths, const std::string& folder) {
     // One batch at a time on the threads: one still running finishes first, and the new files join it.
     if (ahead_)
         DecodeThreads::shared().wait();
@@ -223,7 +223,8 @@ void TextureCache::decodeAhead(const std::vector<std::string>& paths) {
         if (std::any_of(jobs.begin(), jobs.end(),
                         [&](const auto& job) { return !job.taken && job.path == path; }))
             continue;
-        ahead_->jobs.push_back({path, FileUtils::shared().fullPathForFilename(path), {}});
+        const std::string name = folder.empty() ? path : folder + "/" + path;
+        ahead_->jobs.push_back({path, FileUtils::shared().fullPathForFilename(name), {}});
     }
     ahead_->start(first);
 }

@@ -34,7 +34,9 @@ public:
     /// the result (waiting for it if need be) and hand it over. Failures are logged when asked for, as
     /// addImage() would. What the next addImages() is not asked for is freed when it returns, as is
     /// everything still waiting at removeAllTextures(). A path already held or already ahead is skipped.
-    void decodeAhead(const std::vector<std::string>& paths);
+    /// `folder`, when given, is looked in as a search path would be before the search paths are set,
+    /// so a later look-up through that search path finds the same file.
+    void decodeAhead(const std::vector<std::string>& paths, const std::string& folder = "");
     /// How many pictures decoded ahead have not been asked for yet.
     std::size_t decodedAheadCount() const;
     /// The texture kept under `key`; null when none.
