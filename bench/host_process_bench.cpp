@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ScriptedRun.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -238,15 +239,8 @@ void BM_OffscreenMemoryAt1200AgainstAt120Frames(benchmark::State& state) {
 }
 BENCHMARK(BM_OffscreenMemoryAt1200AgainstAt120Frames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Menu (Play at 2.5 s), the fade, a run started and ended by lifting the finger, the game-over panel.
-const char* const kRunScript =
-    "2500 down 200 765\n"
-    "2550 up 200 765\n"
-    "4200 down 360 300\n"
-    "4300 move 380 320\n"
-    "4400 move 400 340\n"
-    "4500 move 420 360\n"
-    "6000 up 420 360\n";
+// Menu, fade, a run ended by lifting the finger, the game-over panel: the screenshot tests' run.
+const char* const kRunScript = zolktest::kScriptedRun;
 constexpr long kRunFrames = 460;
 
 // The worst frame of that run against its median frame. Frames follow each other at once (fixed step),

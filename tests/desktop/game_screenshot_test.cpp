@@ -8,6 +8,7 @@
 
 #include "tests/desktop/picture_checks.h"
 #include "tests/desktop/process_run.h"
+#include "tests/support/ScriptedRun.h"
 
 using namespace zolktest;
 
@@ -15,14 +16,7 @@ namespace {
 
 // Play is pressed at 2.5 s; the fade into the play scene takes 1 s; the first touch of the field starts
 // the run, lifting the finger ends it 0.05 s later.
-const char* const kRunScript =
-    "2500 down 200 765\n"
-    "2550 up 200 765\n"
-    "4200 down 360 300\n"
-    "4300 move 380 320\n"
-    "4400 move 400 340\n"
-    "4500 move 420 360\n"
-    "6000 up 420 360\n";
+const char* const kRunScript = zolktest::kScriptedRun;
 
 class GameScreens : public ::testing::TestWithParam<const char*> {
 protected:

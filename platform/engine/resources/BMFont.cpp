@@ -188,26 +188,26 @@ float lineWidth(const BMFontConfiguration& font, const Line& line) {
     return std::max(pen, right);
 }
 
+// The pieces of `text` between the separators; n separators make n + 1 pieces, empty ones included.
+std::vector<Line> splitAt(const std::vector<unsigned>& text, unsigned separator) {
+    std::vector<Line> pieces(1);
+    for (unsigned cp : text) {
+        if (cp == separator)
+            pieces.emplace_back();
+        else
+            pieces.back().push_back(cp);
+    }
+    return pieces;
+}
+
 std::vector<Line> breakLines(const BMFontConfiguration& font, const std::vector<unsigned>& text,
                              float maxWidth) {
-    std::vector<Line> paragraphs(1);
-    for (unsigned cp : text) {
-        if (cp == '\n')
-            paragraphs.emplace_back();
-        else
-            paragraphs.back().push_back(cp);
-    }
+    std::vector<Line> paragraphs = splitAt(text, '\n');
     if (maxWidth <= 0.0f) return paragraphs;
     std::vector<Line> lines;
     for (const Line& paragraph : paragraphs) {
         // Words and the single spaces between them; a word wider than the limit gets a line of its own.
-        std::vector<Line> words(1);
-        for (unsigned cp : paragraph) {
-            if (cp == ' ')
-                words.emplace_back();
-            else
-                words.back().push_back(cp);
-        }
+        const std::vector<Line> words = splitAt(paragraph, ' ');
         Line line;
         bool lineEmpty = true;
         for (const Line& word : words) {
