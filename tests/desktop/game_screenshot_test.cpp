@@ -8,6 +8,7 @@
 
 #include "tests/desktop/picture_checks.h"
 #include "tests/desktop/process_run.h"
+#include "tests/desktop/xvfb.h"
 #include "tests/support/ScriptedRun.h"
 
 using namespace zolktest;
@@ -27,7 +28,7 @@ protected:
     // The JVM needs its own SEGV handling under ASan, and Mesa leaks at exit.
     std::string prefix() const {
         const std::string env = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=handle_segv=0:detect_leaks=0";
-        return std::string(GetParam()) == "xvfb" ? "env -u SDL_VIDEODRIVER " + env + " xvfb-run -a"
+        return std::string(GetParam()) == "xvfb" ? "env -u SDL_VIDEODRIVER " + env + " " + kXvfbRun
                                                  : "env SDL_VIDEODRIVER=offscreen " + env;
     }
     RunResult zolk(const std::string& dataDir, const std::string& script, std::vector<std::string> args) {

@@ -10,6 +10,7 @@
 #include "desktop/TouchScript.h"
 #include "tests/desktop/gl_fixture.h"
 #include "tests/desktop/process_run.h"
+#include "tests/desktop/xvfb.h"
 
 using zolk::HostOptions;
 using zolk::ScriptEvent;
@@ -146,7 +147,7 @@ protected:
         const std::string display = GetParam();
         if (display == "xvfb")
             return "env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy " + std::string(kSanitizers) + extraEnv +
-                   " xvfb-run -a";
+                   " " + zolktest::kXvfbRun;
         return "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(kSanitizers) + extraEnv;
     }
     void SetUp() override {
