@@ -65,7 +65,12 @@ public final class Ads {
     public static void sharedAddNetworkToEvent(int network, String event) {
         Journal.record("Ads.sharedAddNetworkToEvent", network, event);
         synchronized (Ads.class) {
-            eventNetworks.computeIfAbsent(event, k -> new ArrayList<>()).add(network);
+            List<Integer> networks = eventNetworks.get(event);
+            if (networks == null) {
+                networks = new ArrayList<>();
+                eventNetworks.put(event, networks);
+            }
+            networks.add(network);
         }
     }
 
@@ -90,12 +95,15 @@ public final class Ads {
 
     /** Presents an interstitial from a thread of its own and returns at once. */
     public static Thread presentInterstitial() {
-        Thread shower = new Thread(() -> {
-            try {
-                sharedOnWillPresentInterstitial();
-                sharedOnDidDismissInterstitial();
-            } catch (UnsatisfiedLinkError e) {
-                System.err.println("java: Ads: no native interstitial entries bound: " + e.getMessage());
+        Thread shower = new Thread(new Runnable() {
+            @Override
+            public void run() {
+                try {
+                    sharedOnWillPresentInterstitial();
+                    sharedOnDidDismissInterstitial();
+                } catch (UnsatisfiedLinkError e) {
+                    System.err.println("java: Ads: no native interstitial entries bound: " + e.getMessage());
+                }
             }
         }, "ads-interstitial");
         synchronized (Ads.class) {
@@ -112,11 +120,14 @@ public final class Ads {
 
     /** Pays a rewarded video out from a thread of its own and waits for the report. */
     public static void simulateVideoReward(int network, int amount) throws InterruptedException {
-        Thread payer = new Thread(() -> {
-            try {
-                sharedOnVideoRewardReceived(network, amount);
-            } catch (UnsatisfiedLinkError e) {
-                System.err.println("java: Ads: no native reward entry bound: " + e.getMessage());
+        Thread payer = new Thread(new Runnable() {
+            @Override
+            public void run() {
+                try {
+                    sharedOnVideoRewardReceived(network, amount);
+                } catch (UnsatisfiedLinkError e) {
+                    System.err.println("java: Ads: no native reward entry bound: " + e.getMessage());
+                }
             }
         }, "ads-reward");
         payer.start();

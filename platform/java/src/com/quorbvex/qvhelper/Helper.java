@@ -41,12 +41,15 @@ public final class Helper {
      */
     public static boolean simulateDialogButton(int button) throws InterruptedException {
         final boolean[] delivered = {false};
-        Thread ui = new Thread(() -> {
-            try {
-                sharedOnDialogBoxCallback(button);
-                delivered[0] = true;
-            } catch (UnsatisfiedLinkError e) {
-                System.err.println("java: Helper: no native dialog callback bound: " + e.getMessage());
+        Thread ui = new Thread(new Runnable() {
+            @Override
+            public void run() {
+                try {
+                    sharedOnDialogBoxCallback(button);
+                    delivered[0] = true;
+                } catch (UnsatisfiedLinkError e) {
+                    System.err.println("java: Helper: no native dialog callback bound: " + e.getMessage());
+                }
             }
         }, "helper-dialog");
         ui.start();
