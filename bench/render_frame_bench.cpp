@@ -23,9 +23,11 @@
 #include "platform/engine/desktop/SdlGLView.h"
 #include "platform/engine/files/FileUtils.h"
 #include "platform/engine/headless/RecordingAudioBackend.h"
+#include "platform/engine/resources/Texture2D.h"
 #include "platform/engine/scene/ClippingNode.h"
 #include "platform/engine/scene/Director.h"
 #include "platform/engine/scene/Scene.h"
+#include "platform/engine/scene/Sprite.h"
 #include "platform/engine/settings/SettingsStore.h"
 #include "tests/support/TempFolder.h"
 
@@ -129,6 +131,17 @@ BusyGame startBusyGame() {
     return game;
 }
 
+// The playfield's background sprite (the full-window picture under everything else).
+engine::Sprite* findBackground(engine::Node* node) {
+    if (auto* sprite = dynamic_cast<engine::Sprite*>(node))
+        if (sprite->getTexture() != nullptr &&
+            sprite->getTexture()->getPath().find("bg/bg.png") != std::string::npos)
+            return sprite;
+    for (engine::Node* child : node->getChildren())
+        if (engine::Sprite* found = findBackground(child)) return found;
+    return nullptr;
+}
+
 BusyGame& busyGame() {
     static BusyGame game = startBusyGame();
     return game;
@@ -150,6 +163,19 @@ void busyFrame(BusyGame& game) {
     game.view->gl().glFinish();
 }
 
+// The floor under any play frame: the busy frame's background picture alone, drawn and swapped by the
+// game's renderer.
+void backgroundFrame(BusyGame& game) {
+    static engine::Sprite* background = findBackground(engine::Director::getInstance()->getRunningScene());
+    engine::Renderer& renderer = game.view->renderer();
+    renderer.beginFrame(engine::Size(kWidth, kHeight));
+    if (background != nullptr)
+        background->visit(renderer, engine::DrawState{background->getParent()->getNodeToWorldTransform()});
+    renderer.endFrame();
+    game.view->swapBuffers();
+    game.view->gl().glFinish();
+}
+
 double msOf(void (*frame)(BusyGame&), BusyGame& game) {
     const auto start = std::chrono::steady_clock::now();
     frame(game);
@@ -162,30 +188,49 @@ double median(std::vector<double> values) {
     return n == 0 ? 0.0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
-// A bare clear-and-swap frame and the busiest play frame, one after the other, so both see the same
-// machine; the figure is the median of the pairs' ratios.
+// A bare clear-and-swap frame and `frame`, one after the other, so both see the same machine; the
+// figure is the median of the pairs' ratios, `name`_ms the median of `frame`'s times.
+void againstClearAndSwap(benchmark::State& state, BusyGame& game, void (*frame)(BusyGame&),
+                         const char* name) {
+    // The first frames after the game stops wait for its last scene and set up the clear: not timed.
+    for (int i = 0; i < 3; ++i) bareFrame(game), frame(game);
+    std::vector<double> ratios, bare, drawn;
+    for (auto _ : state) {
+        const double b = msOf(bareFrame, game);
+        const double f = msOf(frame, game);
+        bare.push_back(b);
+        drawn.push_back(f);
+        ratios.push_back(f / b);
+    }
+    state.counters["ratio"] = median(ratios);
+    state.counters[std::string(name) + "_ms"] = median(drawn);
+    state.counters["bare_ms"] = median(bare);
+}
+
 void BM_BusiestPlayFrameAgainstClearAndSwap(benchmark::State& state) {
     BusyGame& game = busyGame();
     if (game.view == nullptr) {
         state.SkipWithError(game.error.c_str());
         return;
     }
-    // The first frames after the game stops wait for its last scene and set up the clear: not timed.
-    for (int i = 0; i < 3; ++i) bareFrame(game), busyFrame(game);
-    std::vector<double> ratios, bare, busy;
-    for (auto _ : state) {
-        const double b = msOf(bareFrame, game);
-        const double f = msOf(busyFrame, game);
-        bare.push_back(b);
-        busy.push_back(f);
-        ratios.push_back(f / b);
-    }
-    state.counters["ratio"] = median(ratios);
-    state.counters["busy_ms"] = median(busy);
-    state.counters["bare_ms"] = median(bare);
+    againstClearAndSwap(state, game, busyFrame, "busy");
     state.counters["draw_calls"] = double(game.view->renderer().drawCallsLastFrame());
 }
 BENCHMARK(BM_BusiestPlayFrameAgainstClearAndSwap)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// What no play frame can go below: its full-window background picture alone (opaque, unblended,
+// unscaled on the window's pixels).
+void BM_BackgroundAloneAgainstClearAndSwap(benchmark::State& state) {
+    BusyGame& game = busyGame();
+    if (game.view == nullptr ||
+        findBackground(engine::Director::getInstance()->getRunningScene()) == nullptr) {
+        state.SkipWithError(game.view == nullptr ? game.error.c_str()
+                                                 : "no background sprite in the play scene");
+        return;
+    }
+    againstClearAndSwap(state, game, backgroundFrame, "background");
+}
+BENCHMARK(BM_BackgroundAloneAgainstClearAndSwap)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Under callgrind (--instr-atstart=no), the instructions of ten frames of each kind, dumped as "bare"
 // and "busy": a figure that stays the same from run to run with llvmpipe on one thread.
