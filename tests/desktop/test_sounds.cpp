@@ -149,7 +149,8 @@ void SoundGate::letThrough() {
     bool slept = false;
     while (!(slept = sleeping(sleeper_)) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
-    const char noSound[] = "not a sound";
+    // More than the 12 bytes SDL_mixer reads first: a shorter file leaks its file handle there.
+    const char noSound[] = "these bytes are not a sound";
     asAsked = asAsked && slept && write(fd, noSound, sizeof noSound - 1) == ssize_t(sizeof noSound - 1);
     close(fd);
     asAsked_ = asAsked;
