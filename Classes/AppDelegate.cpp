@@ -23,6 +23,10 @@ GameApp::GameApp() {
     qv::Ads::shared()->addObserver(this);
     // The pictures decode while the window opens; the texture manager later only hands them to the GL.
     engine::TextureCache::shared().decodeAhead(Game::TextureManager::picturePaths(), kAssetFolder);
+    // The same for the sounds (the host opens the mixer before the game is made): the sound manager
+    // later only takes them.
+    engine::AudioEngine::shared().loadAhead(Game::SoundManager::effectPaths(),
+                                            Game::SoundManager::trackPaths(), kAssetFolder);
 }
 
 GameApp::~GameApp() { qv::Ads::shared()->removeObserver(this); }
@@ -55,8 +59,8 @@ bool GameApp::applicationDidFinishLaunching() {
     engine::FileUtils::shared().addSearchPath(kAssetFolder);
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
-    // The sounds are decoded here, not in the frame of the menu's first sound, and the play scene's
-    // font here, not in the frame that builds the play scene.
+    // The sounds are taken here, not in the frame of the menu's first sound, and the play scene's
+    // font is read here, not in the frame that builds the play scene.
     Game::SoundManager::shared();
     if (auto font = engine::FontCache::shared().get(Game::kLabelFontFile))
         engine::TextureCache::shared().addImage(font->atlasPath());

@@ -20,6 +20,14 @@ std::string fullPath(const std::string& path) {
     return engine::FileUtils::shared().fullPathForFilename(path);
 }
 
+// The paths of a table's rows, ascending by id.
+template <typename Rows>
+std::vector<std::string> pathsOf(const Rows& rows) {
+    std::vector<std::string> paths;
+    for (const auto& [name, path] : rows) paths.push_back(path);
+    return paths;
+}
+
 }  // namespace
 
 std::shared_ptr<SoundManager> SoundManager::shared() {
@@ -27,7 +35,13 @@ std::shared_ptr<SoundManager> SoundManager::shared() {
     return sharedSoundManager;
 }
 
-SoundManager::SoundManager() {
+SoundManager::SoundManager() : SoundManager(RowsOnly{}) {
+    // Handed over together: the engine loads them as one batch.
+    audio().preloadEffects(pathsOf(effects));
+    for (const auto& [name, path] : tracks) audio().preloadBackgroundMusic(path);
+}
+
+SoundManager::SoundManager(RowsOnly) {
     effects[SoundEffectNames::error] = "sound/effects/misc/error" + soundExtension;
     effects[SoundEffectNames::servoIn] = "sound/effects/high servo2" + soundExtension;
     effects[SoundEffectNames::servoOut] = "sound/effects/high servo3" + soundExtension;
@@ -36,14 +50,13 @@ SoundManager::SoundManager() {
     effects[SoundEffectNames::wrong] = "sound/effects/wrong 3" + soundExtension;
     effects[SoundEffectNames::wallHit] = "sound/effects/Metallic Swoosh and Bash 1" + soundExtension;
     effects[SoundEffectNames::buttonClick] = "sound/effects/MenuItemClick" + soundExtension;
-    // Handed over together: the engine loads them as one batch.
-    std::vector<std::string> effectPaths;
-    for (const auto& [name, path] : effects) effectPaths.push_back(path);
-    audio().preloadEffects(effectPaths);
 
     tracks[MusicTrackNames::mainTrack] = "sound/tracks/Fast Agressive Metal Loop" + soundExtension;
-    for (const auto& [name, path] : tracks) audio().preloadBackgroundMusic(path);
 }
+
+std::vector<std::string> SoundManager::effectPaths() { return pathsOf(SoundManager(RowsOnly{}).effects); }
+
+std::vector<std::string> SoundManager::trackPaths() { return pathsOf(SoundManager(RowsOnly{}).tracks); }
 
 unsigned int SoundManager::playEffect(SoundEffectNames::names name, bool loop) const {
     return audio().playEffect(fullPath(getEffectFileName(name)), loop, 1.0f, 0.0f, 1.0f);

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Game {
 
@@ -34,6 +35,10 @@ public:
     static std::shared_ptr<SoundManager> shared();
 
     SoundManager();
+    /// The asset paths of the effects' rows, ascending by id, and of the tracks' (what creating it
+    /// preloads).
+    static std::vector<std::string> effectPaths();
+    static std::vector<std::string> trackPaths();
 
     /// Plays an effect at pitch 1, pan 0, gain 1; returns the engine's effect id for stopEffect().
     unsigned int playEffect(SoundEffectNames::names name, bool loop) const;
@@ -58,6 +63,10 @@ public:
     std::string getTrackFileName(MusicTrackNames::names name) const;
 
 private:
+    // The tables alone, nothing preloaded.
+    struct RowsOnly {};
+    explicit SoundManager(RowsOnly);
+
     std::map<SoundEffectNames::names, std::string> effects;
     std::map<MusicTrackNames::names, std::string> tracks;
     bool trackStopped = false;

@@ -2,6 +2,7 @@
 // the engine set-up, in that order, ending in the running menu.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,11 @@
 #include "jni/main.h"
 #include "platform/engine/app/Application.h"
 #include "platform/engine/app/GLView.h"
+#include "platform/engine/audio/AudioEngine.h"
 #include "platform/engine/base/Log.h"
 #include "platform/engine/files/FileUtils.h"
 #include "platform/engine/headless/HeadlessGLView.h"
+#include "platform/engine/headless/RecordingAudioBackend.h"
 #include "platform/engine/jni/JniHelper.h"
 #include "platform/engine/scene/Director.h"
 #include "platform/engine/scene/Scene.h"
@@ -91,6 +94,39 @@ TEST_F(AppTest, LaunchConfiguresTheKitBeforeMakingTheMissingView) {
     EXPECT_EQ(Director::getInstance()->getOpenGLView()->getViewName(), gameViewName);
     EXPECT_NE(menuScene(), nullptr);
     EXPECT_EQ(journalOf("Ads.sharedInitAdMob").size(), 1u);
+}
+
+// The sounds load while the window opens: the game hands every one over when its application is made
+// (the mixer is open by then), before the view exists and before anything is preloaded; launching then
+// preloads exactly those files.
+TEST_F(AppTest, TheGameHandsItsSoundsOverBeforeTheViewIsMadeAndLaunchPreloadsThem) {
+    std::vector<std::string> effectsAtView, musicAtView, eventsAtView;
+    restartWith({.beforeStart = [&] {
+        engine::GLViewImpl::setFactory(
+            [&](const std::string& name, const engine::GLContextAttrs&) -> engine::GLView* {
+                const auto* audio =
+                    dynamic_cast<engine::RecordingAudioBackend*>(&engine::AudioEngine::shared().getBackend());
+                if (audio != nullptr) {
+                    effectsAtView = audio->effectsAhead();
+                    musicAtView = audio->musicAhead();
+                    eventsAtView = audio->events();
+                }
+                return engine::HeadlessGLView::create(name, 720, 1280);
+            });
+    }});
+    engine::GLViewImpl::setFactory(nullptr);
+
+    std::vector<std::string> effects, music;
+    for (const std::string& path : Game::SoundManager::effectPaths())
+        effects.push_back(zolktest::HeadlessGame::soundPath(path));
+    for (const std::string& path : Game::SoundManager::trackPaths())
+        music.push_back(zolktest::HeadlessGame::soundPath(path));
+    EXPECT_EQ(effects.size(), 8u);
+    EXPECT_EQ(effectsAtView, effects);
+    EXPECT_EQ(musicAtView, music);
+    EXPECT_TRUE(eventsAtView.empty()) << ::testing::PrintToString(eventsAtView);
+    EXPECT_EQ(game->audio().preloadedEffects(), std::set<std::string>(effects.begin(), effects.end()));
+    EXPECT_EQ(game->audio().preloadedMusic(), std::set<std::string>(music.begin(), music.end()));
 }
 
 TEST_F(AppTest, LaunchWithoutAnyViewFailsWithALogLine) {

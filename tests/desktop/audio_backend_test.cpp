@@ -2,14 +2,17 @@
 // whether something sounds.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
 #include "platform/engine/audio/AudioEngine.h"
 #include "platform/engine/base/Log.h"
 #include "platform/engine/desktop/SdlMixerAudioBackend.h"
+#include "platform/engine/files/FileUtils.h"
 #include "tests/desktop/test_sounds.h"
 #include "tests/support/TempFolder.h"
 
@@ -191,6 +194,98 @@ TEST_F(SdlMixerTest, EffectsPreloadedTogetherAnswerInOrderAndPlay) {
     // Asked again, the loaded ones are kept and the bad one is not logged twice.
     EXPECT_EQ(backend_->preloadEffects(paths), (std::vector<bool>{true, false, true, true}));
     EXPECT_EQ(engine::LogCapture::count("garbage.ogg"), 1);
+}
+
+// Sounds handed over ahead load on the backend's own thread, one after another, and once each: the
+// later calls take them (the files are spoiled meanwhile, so a load of its own would fail), a sound
+// asked for before the loader is through waits for it, and a bad one is logged once, when asked for.
+TEST_F(SdlMixerTest, SoundsLoadedAheadAreTakenByTheLaterCalls) {
+    const std::string effect = folder_->file("ahead.ogg"), music = folder_->file("ahead-music.ogg");
+    const std::string garbage = folder_->file("garbage.ogg");
+    ASSERT_TRUE(zolktest::writeSineOgg(effect, 440.0, 0.25));
+    ASSERT_TRUE(zolktest::writeSineOgg(music, 220.0, 3.0));
+    zolktest::SoundGate gate(folder_->file("gate.ogg"), gettid());
+    ASSERT_TRUE(gate.made());
+    engine::LogCapture::clear();
+
+    backend_->loadAhead({effect, garbage, effect}, {music, gate.path()});
+    // The loader is inside the gate, past the others, and none was asked for yet.
+    ASSERT_TRUE(gate.waitForLoader());
+    ASSERT_EQ(backend_->loadedAheadCount(), 4u);
+    gate.allow();  // it opens once this thread waits for it
+    EXPECT_FALSE(backend_->preloadMusic(gate.path()));
+    EXPECT_TRUE(gate.openedAsAsked()) << "the loading ran on the calling thread";
+    EXPECT_EQ(backend_->loadedAheadCount(), 3u);
+
+    // Replaced, not rewritten: the music streams from the file it opened.
+    for (const char* name : {"ahead.ogg", "ahead-music.ogg"})
+        std::filesystem::rename(folder_->write("spoiled.ogg", "spoiled"), folder_->file(name));
+    EXPECT_EQ(backend_->preloadEffects({effect, garbage}), (std::vector<bool>{true, false}));
+    ASSERT_TRUE(backend_->playEffect(1, effect, false, 1.0f, 0.0f, 1.0f));
+    EXPECT_GT(peakOver(2), kAudible);
+    ASSERT_TRUE(backend_->playMusic(music, true));
+    EXPECT_TRUE(backend_->isMusicPlaying());
+    EXPECT_EQ(backend_->loadedAheadCount(), 0u);
+
+    // Asked again, a bad one loads again (and fails) but is not logged twice.
+    EXPECT_FALSE(backend_->playEffect(2, garbage, false, 1.0f, 0.0f, 1.0f));
+    const auto lines = engine::LogCapture::lines();
+    ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(engine::LogCapture::count("audio: cannot load the music " + gate.path() + ": "), 1);
+    EXPECT_EQ(engine::LogCapture::count("audio: cannot load the effect " + garbage + ": "), 1);
+    for (const std::string& line : lines) EXPECT_NE(line.back(), ' ') << "no reason given: " << line;
+}
+
+// The backend goes while its loader is inside a load (held at the gate until the closing thread waits):
+// it waits for that load alone, frees what was loaded and never asked for, and the mixer opens again.
+TEST_F(SdlMixerTest, ClosingWhileTheLoaderLoadsWaitsForThatLoadAlone) {
+    zolktest::SoundGate gate(folder_->file("closing-gate.ogg"), gettid());
+    ASSERT_TRUE(gate.made());
+    engine::LogCapture::clear();
+    backend_->loadAhead({tone(), gate.path(), longTone()}, {longTone()});
+    ASSERT_TRUE(gate.waitForLoader());
+    gate.allow();
+    backend_.reset();
+    EXPECT_TRUE(gate.openedAsAsked()) << "the backend went before its loader reached the gate";
+    EXPECT_TRUE(engine::LogCapture::lines().empty()) << ::testing::PrintToString(engine::LogCapture::lines());
+
+    backend_ = SdlMixerAudioBackend::open();
+    ASSERT_NE(backend_, nullptr);
+    ASSERT_TRUE(backend_->playEffect(1, tone(), true, 1.0f, 0.0f, 1.0f));
+    EXPECT_GT(peakOver(), kAudible);
+}
+
+// As the game launches: the engine hands the list over from the asset folder before the search paths
+// are set, leaving out a missing file (logged once, when asked for); the preloads through the search
+// path then take every sound handed over, and they play.
+TEST_F(SdlMixerTest, TheEngineHandsOverFromTheAssetFolderAndThePreloadsTakeIt) {
+    zolktest::TempFolder root("audio-ahead");
+    ASSERT_TRUE(zolktest::writeSineOgg(root.write("assets/sound/a.ogg", ""), 440.0, 0.25));
+    ASSERT_TRUE(zolktest::writeSineOgg(root.write("assets/sound/m.ogg", ""), 220.0, 3.0));
+    engine::FileUtils& files = engine::FileUtils::shared();
+    files.setResourceRoot(root.path());
+    files.setSearchPaths({});
+    auto& audio = engine::AudioEngine::shared();
+    auto* backend = backend_.get();
+    audio.setBackend(std::move(backend_));
+    engine::LogCapture::clear();
+
+    audio.loadAhead({"sound/a.ogg", "sound/missing.ogg"}, {"sound/m.ogg"}, "assets");
+    EXPECT_EQ(backend->loadedAheadCount(), 2u);
+    files.setSearchPaths({"assets"});
+    for (int i = 0; i < 2; ++i) audio.preloadEffects({"sound/a.ogg", "sound/missing.ogg"});
+    audio.preloadBackgroundMusic("sound/m.ogg");
+    EXPECT_EQ(backend->loadedAheadCount(), 0u);
+    EXPECT_NE(audio.playEffect("sound/a.ogg"), 0u);
+    audio.playBackgroundMusic("sound/m.ogg", true);
+    EXPECT_TRUE(backend->isMusicPlaying());
+    EXPECT_EQ(engine::LogCapture::lines().size(), 1u)
+        << ::testing::PrintToString(engine::LogCapture::lines());
+    EXPECT_EQ(engine::LogCapture::count("no sound file sound/missing.ogg"), 1);
+
+    audio.setBackend(nullptr);  // closes the mixer
+    files.setSearchPaths({});
+    files.setResourceRoot(".");
 }
 
 TEST_F(SdlMixerTest, AudioEngineIdsReachTheMixer) {

@@ -1,10 +1,16 @@
 #include "tests/desktop/test_sounds.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 
 namespace zolktest {
 
@@ -76,6 +82,78 @@ bool writeSineOgg(const std::string& path, double frequencyHz, double seconds) {
     vorbis_comment_clear(&comment);
     vorbis_info_clear(&info);
     return std::fclose(file) == 0;
+}
+
+namespace {
+
+// Long enough never to run out on a loaded machine; only a fault waits this long.
+constexpr auto kBound = std::chrono::seconds(30);
+
+// True while the thread sleeps in the kernel ("S" in its stat line, after the command name).
+bool sleeping(pid_t thread) {
+    std::ifstream stat("/proc/self/task/" + std::to_string(thread) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto end = line.rfind(')');
+    return end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'S';
+}
+
+}  // namespace
+
+SoundGate::SoundGate(const std::string& path, pid_t sleeper) : path_(path), sleeper_(sleeper) {
+    made_ = mkfifo(path.c_str(), 0600) == 0;
+    looked_ = !made_;
+    if (made_) writer_ = std::thread([this] { letThrough(); });
+}
+
+SoundGate::~SoundGate() {
+    allow();
+    if (writer_.joinable()) writer_.join();
+}
+
+void SoundGate::allow() {
+    {
+        std::lock_guard lock(mutex_);
+        allowed_ = true;
+    }
+    changed_.notify_all();
+}
+
+bool SoundGate::waitForLoader() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return looked_; });
+    return loaderIn_;
+}
+
+bool SoundGate::openedAsAsked() {
+    if (writer_.joinable()) writer_.join();
+    return asAsked_;
+}
+
+void SoundGate::letThrough() {
+    const auto deadline = std::chrono::steady_clock::now() + kBound;
+    // Without a reader the open fails (ENXIO): try until a loader opens its end.
+    int fd = -1;
+    while ((fd = open(path_.c_str(), O_WRONLY | O_NONBLOCK)) < 0 && errno == ENXIO &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    bool asAsked = false;
+    {
+        std::unique_lock lock(mutex_);
+        looked_ = true;
+        loaderIn_ = fd >= 0;
+        changed_.notify_all();
+        if (fd < 0) return;
+        asAsked = changed_.wait_until(lock, deadline, [&] { return allowed_; });
+    }
+    bool slept = false;
+    while (!(slept = sleeping(sleeper_)) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    // More than the 12 bytes SDL_mixer reads first: a shorter file leaks its file handle there.
+    const char noSound[] = "these bytes are not a sound";
+    asAsked = asAsked && slept && write(fd, noSound, sizeof noSound - 1) == ssize_t(sizeof noSound - 1);
+    close(fd);
+    asAsked_ = asAsked;
 }
 
 }  // namespace zolktest

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -71,6 +72,31 @@ TEST_F(AudioTest, EffectsPlayByFullPathWithDistinctIds) {
     EXPECT_FALSE(recorder_->effect(click)->loop);
     EXPECT_EQ(recorder_->playingCount(full("sound/effects/MenuItemClick.ogg")), 2);
     EXPECT_EQ(recorder_->events().front(), "preloadEffect " + full("sound/effects/circular.ogg"));
+}
+
+// The list is handed over before the search paths are set, from the asset folder: the backend gets
+// the full paths the later look-ups through that search path find, without the missing file (which
+// is logged once, when it is asked for) and without loading anything yet.
+TEST_F(AudioTest, SoundsHandedOverAheadReachTheBackendAsTheLaterLookUpsFindThem) {
+    engine::FileUtils::shared().setSearchPaths({});
+    const std::vector<std::string> effects = {"sound/effects/circular.ogg", "", "sound/effects/none.ogg",
+                                              "sound/effects/wrong 3.ogg"};
+    const std::string track = "sound/tracks/Fast Agressive Metal Loop.ogg";
+    audio().loadAhead(effects, {track, "sound/tracks/none.ogg"}, "assets");
+    EXPECT_EQ(recorder_->effectsAhead(), (std::vector<std::string>{full("sound/effects/circular.ogg"),
+                                                                   full("sound/effects/wrong 3.ogg")}));
+    EXPECT_EQ(recorder_->musicAhead(), std::vector<std::string>{full(track)});
+    EXPECT_TRUE(recorder_->events().empty());
+    EXPECT_TRUE(engine::LogCapture::lines().empty());
+
+    engine::FileUtils::shared().setSearchPaths({"assets"});
+    for (int i = 0; i < 2; ++i) audio().preloadEffects(effects);
+    audio().preloadBackgroundMusic(track);
+    const auto& ahead = recorder_->effectsAhead();
+    EXPECT_EQ(recorder_->preloadedEffects(), std::set<std::string>(ahead.begin(), ahead.end()));
+    EXPECT_EQ(recorder_->preloadedMusic(), std::set<std::string>{full(track)});
+    EXPECT_EQ(engine::LogCapture::count("AudioEngine: preloadEffect: no sound file sound/effects/none.ogg"),
+              1);
 }
 
 TEST_F(AudioTest, StoppingOneEffectLeavesTheOthersPlaying) {

@@ -21,6 +21,12 @@ public:
         for (const std::string& path : paths) loaded.push_back(preloadEffect(path));
         return loaded;
     }
+    /// Starts loading these effects and music tracks away from the calling thread and returns at once,
+    /// so that a later preload or play of the same path only takes what was loaded (waiting for it if it
+    /// is not ready yet). A file that does not load is reported then, as a load of its own reports it.
+    /// The default loads nothing ahead: each file loads when it is asked for.
+    virtual void loadAhead(const std::vector<std::string>& /*effectPaths*/,
+                           const std::vector<std::string>& /*musicPaths*/) {}
     virtual void unloadEffect(const std::string& path) = 0;
     /// Starts an effect; pitch 1 is unchanged, pan -1 left to 1 right, gain 0 to 1 on top of the effects
     /// volume. False when it cannot be played.

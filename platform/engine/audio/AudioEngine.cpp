@@ -54,6 +54,24 @@ void AudioEngine::reportFailure(const char* what, const char* verb, const std::s
         log("AudioEngine: %s: cannot %s %s", what, verb, fullPath.c_str());
 }
 
+void AudioEngine::loadAhead(const std::vector<std::string>& effectPaths,
+                            const std::vector<std::string>& musicPaths, const std::string& folder) {
+    const FileUtils& files = FileUtils::shared();
+    auto existing = [&](const std::vector<std::string>& paths) {
+        std::vector<std::string> found;
+        for (const std::string& path : paths) {
+            if (path.empty()) continue;
+            const std::string fullPath =
+                files.fullPathForFilename(folder.empty() ? path : folder + "/" + path);
+            if (files.isFileExist(fullPath)) found.push_back(fullPath);
+        }
+        return found;
+    };
+    const std::vector<std::string> effects = existing(effectPaths), music = existing(musicPaths);
+    std::lock_guard lock(mutex_);
+    backend_->loadAhead(effects, music);
+}
+
 void AudioEngine::preloadEffect(const std::string& path) {
     std::lock_guard lock(mutex_);
     std::string fullPath;

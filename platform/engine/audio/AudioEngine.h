@@ -26,6 +26,13 @@ public:
     /// The backend in use; valid until the next setBackend().
     AudioBackend& getBackend();
 
+    /// Hands these sounds to the backend to load in the background and returns at once; a later preload
+    /// or play of the same file takes what was loaded. A file that is missing now is skipped here and
+    /// logged when it is asked for, as always. `folder`, when given, is looked in as a search path would
+    /// be before the search paths are set, so a later look-up through that search path finds the same
+    /// file.
+    void loadAhead(const std::vector<std::string>& effectPaths, const std::vector<std::string>& musicPaths,
+                   const std::string& folder = "");
     void preloadEffect(const std::string& path);
     /// The same for several paths at once; returns when all are loaded (or failed, each logged as
     /// preloadEffect logs it, in order).

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <type_traits>
 
 #include "platform/engine/base/Log.h"
 
@@ -16,6 +17,13 @@ constexpr int kChannels = 32;
 
 int toMixVolume(float volume) {
     return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+}
+
+// SDL_mixer's loaders share state without a lock of their own (two loads at once free twice): one load
+// or free of a sound at a time, on whichever thread.
+std::mutex& soundLock() {
+    static std::mutex lock;
+    return lock;
 }
 
 bool openDevice() {
@@ -49,6 +57,7 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::open() {
 }
 
 SdlMixerAudioBackend::~SdlMixerAudioBackend() {
+    stopLoader();
     Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
@@ -79,24 +88,131 @@ std::string SdlMixerAudioBackend::driverName() const {
     return name != nullptr ? name : "";
 }
 
-Mix_Chunk* SdlMixerAudioBackend::chunkFor(const std::string& path) {
-    auto found = chunks_.find(path);
-    if (found != chunks_.end()) return found->second;
-    // Only ever on one thread: SDL_mixer's loading is not safe to run side by side (it frees twice).
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (chunk == nullptr) {
-        if (failedEffects_.firstFailure(path))
-            log("audio: cannot load the effect %s: %s", path.c_str(), Mix_GetError());
+SdlMixerAudioBackend::Loaded SdlMixerAudioBackend::load(const std::string& path, bool music) {
+    Loaded loaded;
+    std::lock_guard lock(soundLock());
+    if (music)
+        loaded.music = Mix_LoadMUS(path.c_str());
+    else
+        loaded.chunk = Mix_LoadWAV(path.c_str());
+    if (loaded.chunk == nullptr && loaded.music == nullptr) loaded.error = Mix_GetError();
+    return loaded;
+}
+
+void SdlMixerAudioBackend::loadAhead(const std::vector<std::string>& effectPaths,
+                                     const std::vector<std::string>& musicPaths) {
+    std::lock_guard lock(aheadMutex_);
+    auto queue = [&](const std::string& path, bool music) {
+        if (music ? tracks_.count(path) != 0 : chunks_.count(path) != 0) return;
+        for (const Ahead& ahead : ahead_)
+            if (ahead.path == path && ahead.music == music) return;
+        ahead_.push_back(Ahead{path, music});
+    };
+    for (const std::string& path : effectPaths) queue(path, false);
+    for (const std::string& path : musicPaths) queue(path, true);
+    if (loader_ == nullptr && !ahead_.empty()) {
+        loader_ = SDL_CreateThread(&SdlMixerAudioBackend::serveLoads, "sound loader", this);
+        if (loader_ == nullptr) {
+            // They load when asked for instead.
+            log("audio: no thread to load sounds ahead (%s)", SDL_GetError());
+            ahead_.clear();
+        }
+    }
+    aheadChanged_.notify_all();
+}
+
+int SdlMixerAudioBackend::serveLoads(void* self) {
+    auto* backend = static_cast<SdlMixerAudioBackend*>(self);
+    std::unique_lock lock(backend->aheadMutex_);
+    for (;;) {
+        auto next = backend->ahead_.end();
+        backend->aheadChanged_.wait(lock, [&] {
+            next = std::find_if(backend->ahead_.begin(), backend->ahead_.end(),
+                                [](const Ahead& ahead) { return ahead.state == Ahead::State::Queued; });
+            return backend->stopping_ || next != backend->ahead_.end();
+        });
+        if (backend->stopping_) return 0;
+        // The entry stays where it is until it is done: only done entries are taken out of the list.
+        next->state = Ahead::State::Loading;
+        const std::string path = next->path;
+        const bool music = next->music;
+        lock.unlock();
+        Loaded loaded = load(path, music);
+        lock.lock();
+        next->loaded = std::move(loaded);
+        next->state = Ahead::State::Done;
+        backend->aheadChanged_.notify_all();
+    }
+}
+
+bool SdlMixerAudioBackend::takeAhead(const std::string& path, bool music, Loaded& loaded) {
+    std::unique_lock lock(aheadMutex_);
+    const auto found = std::find_if(ahead_.begin(), ahead_.end(), [&](const Ahead& ahead) {
+        return ahead.path == path && ahead.music == music;
+    });
+    if (found == ahead_.end()) return false;
+    aheadChanged_.wait(lock, [&] { return found->state == Ahead::State::Done; });
+    loaded = std::move(found->loaded);
+    ahead_.erase(found);
+    return true;
+}
+
+void SdlMixerAudioBackend::stopLoader() {
+    {
+        std::lock_guard lock(aheadMutex_);
+        stopping_ = true;
+    }
+    aheadChanged_.notify_all();
+    if (loader_ != nullptr) SDL_WaitThread(loader_, nullptr);
+    loader_ = nullptr;
+    for (Ahead& ahead : ahead_) {
+        if (ahead.loaded.chunk != nullptr) Mix_FreeChunk(ahead.loaded.chunk);
+        if (ahead.loaded.music != nullptr) Mix_FreeMusic(ahead.loaded.music);
+    }
+    ahead_.clear();
+}
+
+std::size_t SdlMixerAudioBackend::loadedAheadCount() {
+    std::lock_guard lock(aheadMutex_);
+    return ahead_.size();
+}
+
+template <typename Sound>
+Sound* SdlMixerAudioBackend::soundFor(const std::string& path, std::map<std::string, Sound*>& held,
+                                      FailedFiles& failed) {
+    const auto found = held.find(path);
+    if (found != held.end()) return found->second;
+    constexpr bool music = std::is_same_v<Sound, Mix_Music>;
+    Loaded loaded;
+    if (!takeAhead(path, music, loaded)) loaded = load(path, music);
+    Sound* sound = nullptr;
+    if constexpr (music)
+        sound = loaded.music;
+    else
+        sound = loaded.chunk;
+    if (sound == nullptr) {
+        if (failed.firstFailure(path))
+            log("audio: cannot load the %s %s: %s", music ? "music" : "effect", path.c_str(),
+                loaded.error.c_str());
         return nullptr;
     }
-    failedEffects_.loaded(path);
-    chunks_[path] = chunk;
-    return chunk;
+    failed.loaded(path);
+    held[path] = sound;
+    return sound;
+}
+
+Mix_Chunk* SdlMixerAudioBackend::chunkFor(const std::string& path) {
+    return soundFor(path, chunks_, failedEffects_);
 }
 
 bool SdlMixerAudioBackend::preloadEffect(const std::string& path) { return chunkFor(path) != nullptr; }
 
 void SdlMixerAudioBackend::unloadEffect(const std::string& path) {
+    // Still on the loader thread: it never played, so it only needs freeing once loaded.
+    if (Loaded ahead; takeAhead(path, false, ahead) && ahead.chunk != nullptr) {
+        std::lock_guard lock(soundLock());
+        Mix_FreeChunk(ahead.chunk);
+    }
     auto found = chunks_.find(path);
     if (found == chunks_.end()) return;
     // A chunk must not be freed while a channel still reads it.
@@ -105,6 +221,7 @@ void SdlMixerAudioBackend::unloadEffect(const std::string& path) {
             Mix_HaltChannel(channel);
             channels_[static_cast<std::size_t>(channel)].id = 0;
         }
+    std::lock_guard lock(soundLock());
     Mix_FreeChunk(found->second);
     chunks_.erase(found);
 }
@@ -179,17 +296,7 @@ void SdlMixerAudioBackend::setEffectsVolume(float volume) {
 }
 
 Mix_Music* SdlMixerAudioBackend::musicFor(const std::string& path) {
-    auto found = tracks_.find(path);
-    if (found != tracks_.end()) return found->second;
-    Mix_Music* music = Mix_LoadMUS(path.c_str());
-    if (music == nullptr) {
-        if (failedTracks_.firstFailure(path))
-            log("audio: cannot load the music %s: %s", path.c_str(), Mix_GetError());
-        return nullptr;
-    }
-    failedTracks_.loaded(path);
-    tracks_[path] = music;
-    return music;
+    return soundFor(path, tracks_, failedTracks_);
 }
 
 bool SdlMixerAudioBackend::preloadMusic(const std::string& path) { return musicFor(path) != nullptr; }
@@ -212,6 +319,7 @@ void SdlMixerAudioBackend::stopMusic(bool releaseData) {
     Mix_HaltMusic();
     if (releaseData && currentMusic_ != nullptr) {
         tracks_.erase(currentMusicPath_);
+        std::lock_guard lock(soundLock());
         Mix_FreeMusic(currentMusic_);
         currentMusic_ = nullptr;
         currentMusicPath_.clear();

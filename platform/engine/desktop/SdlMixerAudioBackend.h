@@ -1,8 +1,11 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
+#include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -10,19 +13,25 @@
 #include "platform/engine/base/FailedFiles.h"
 
 struct Mix_Chunk;
+struct SDL_Thread;
 typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
 
 /// Sound through SDL_mixer: effects on mixer channels, one music track. When the sound device cannot be
 /// opened it falls back to SDL's dummy driver (which mixes and discards), so the game runs the same on a
-/// machine without a sound card. Main thread, except where noted.
+/// machine without a sound card. Sounds handed to loadAhead() load on a thread of the backend's own, one
+/// after another. Main thread, except where noted.
 class SdlMixerAudioBackend : public AudioBackend {
 public:
     /// Opens the mixer (44.1 kHz stereo); null, with a log line, when not even the dummy driver opens.
     static std::unique_ptr<SdlMixerAudioBackend> open();
     ~SdlMixerAudioBackend() override;
 
+    /// Queues the files on the loader thread (started on the first call; when the backend goes, it ends
+    /// after the load it is in and is joined). A path already loaded or queued is skipped.
+    void loadAhead(const std::vector<std::string>& effectPaths,
+                   const std::vector<std::string>& musicPaths) override;
     bool preloadEffect(const std::string& path) override;
     void unloadEffect(const std::string& path) override;
     /// Pitch is ignored: SDL_mixer cannot change it.
@@ -59,9 +68,36 @@ public:
     /// mixed since then. The mix runs on SDL's audio thread; these are safe from any thread.
     int takePeak();
     long mixedBuffers() const { return buffers_.load(); }
+    /// How many sounds handed to loadAhead() have not been asked for yet, loaded or not.
+    std::size_t loadedAheadCount();
 
 private:
+    // What one load gave: the sound, or SDL_mixer's reason (its error text is kept per thread).
+    struct Loaded {
+        Mix_Chunk* chunk = nullptr;
+        Mix_Music* music = nullptr;
+        std::string error;
+    };
+    struct Ahead {
+        std::string path;
+        bool music = false;
+        enum class State { Queued, Loading, Done } state = State::Queued;
+        Loaded loaded;
+    };
+
     SdlMixerAudioBackend() = default;
+    /// Loads one file; any thread, one load at a time.
+    static Loaded load(const std::string& path, bool music);
+    /// What the loader thread loaded of `path`, waiting for it if need be; false when it is not ahead.
+    bool takeAhead(const std::string& path, bool music, Loaded& loaded);
+    /// The loader thread: loads the queue in order until stopLoader().
+    static int serveLoads(void* self);
+    /// Ends and joins the loader thread and frees what it loaded that nobody asked for.
+    void stopLoader();
+    /// The loaded sound of `path` (Mix_Chunk: an effect, Mix_Music: a track) from `held`, else from the
+    /// loader thread, else loaded now; null, logged once, when it does not load.
+    template <typename Sound>
+    Sound* soundFor(const std::string& path, std::map<std::string, Sound*>& held, FailedFiles& failed);
     Mix_Chunk* chunkFor(const std::string& path);
     Mix_Music* musicFor(const std::string& path);
     int channelOf(unsigned id) const;
@@ -85,6 +121,13 @@ private:
     float musicVolume_ = 1.0f;
     std::atomic<int> peak_{0};
     std::atomic<long> buffers_{0};
+
+    // The loader thread's queue, loaded in order; an entry leaves it when asked for.
+    std::list<Ahead> ahead_;
+    bool stopping_ = false;
+    std::mutex aheadMutex_;
+    std::condition_variable aheadChanged_;
+    SDL_Thread* loader_ = nullptr;
 };
 
 }  // namespace engine

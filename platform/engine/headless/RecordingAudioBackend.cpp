@@ -37,6 +37,12 @@ const RecordingAudioBackend::Effect* RecordingAudioBackend::effect(unsigned id) 
     return nullptr;
 }
 
+void RecordingAudioBackend::loadAhead(const std::vector<std::string>& effectPaths,
+                                      const std::vector<std::string>& musicPaths) {
+    effectsAhead_.insert(effectsAhead_.end(), effectPaths.begin(), effectPaths.end());
+    musicAhead_.insert(musicAhead_.end(), musicPaths.begin(), musicPaths.end());
+}
+
 bool RecordingAudioBackend::preloadEffect(const std::string& path) {
     preloadedEffects_.insert(path);
     events_.push_back("preloadEffect " + path);

@@ -40,6 +40,9 @@ public:
     /// setBackend()).
     static RecordingAudioBackend& install();
 
+    /// Keeps the lists (nothing is loaded: a later preload is recorded as it comes).
+    void loadAhead(const std::vector<std::string>& effectPaths,
+                   const std::vector<std::string>& musicPaths) override;
     bool preloadEffect(const std::string& path) override;
     void unloadEffect(const std::string& path) override;
     bool playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan,
@@ -62,6 +65,9 @@ public:
 
     const std::set<std::string>& preloadedEffects() const { return preloadedEffects_; }
     const std::set<std::string>& preloadedMusic() const { return preloadedMusic_; }
+    /// The paths handed to loadAhead() so far, in order: the effects' and the music's.
+    const std::vector<std::string>& effectsAhead() const { return effectsAhead_; }
+    const std::vector<std::string>& musicAhead() const { return musicAhead_; }
     /// Every effect ever played, in order.
     const std::vector<Effect>& effects() const { return effects_; }
     /// The effect of that id; null when it was never played.
@@ -83,6 +89,8 @@ private:
 
     std::set<std::string> preloadedEffects_;
     std::set<std::string> preloadedMusic_;
+    std::vector<std::string> effectsAhead_;
+    std::vector<std::string> musicAhead_;
     std::vector<Effect> effects_;
     Music music_;
     float effectsVolume_ = 1.0f;
