@@ -97,12 +97,21 @@ bool GlesRenderer::warmUpStep() {
     if (warmUpSteps_.empty()) return false;
     const std::function<void()> step = std::move(warmUpSteps_.back());
     warmUpSteps_.pop_back();
-    // A frame of its own that clears nothing: its one pixel is drawn over by the next frame.
+    // What is drawn so far starts on llvmpipe's threads while this one builds the piece's code.
+    flush();
+    gl_.glFlush();
+    // A frame of its own that clears nothing and, scissored to nothing, draws nothing: llvmpipe builds
+    // the code of a state whatever the scissor, so the piece can run inside a frame after its drawing.
+    const int drawCallsLast = drawCallsLast_;
     const Size viewport(float(std::max(viewportWidth_, 1)), float(std::max(viewportHeight_, 1)));
     beginFrame(windowSize_.width > 0 ? windowSize_ : viewport);
     clearPending_ = false;
+    gl_.glEnable(GL_SCISSOR_TEST);
+    gl_.glScissor(0, 0, 0, 0);
     step();
     endFrame();
+    gl_.glDisable(GL_SCISSOR_TEST);
+    drawCallsLast_ = drawCallsLast;
     if (warmUpSteps_.empty()) {
         for (Texture2D* texture : warmUpTextures_) texture->release();
         warmUpTextures_.clear();
