@@ -144,6 +144,10 @@ SettingsStore::~SettingsStore() {
 void SettingsStore::open(const std::string& folder) {
     // What was handed to the writer belongs to the folder open until now.
     finishWrites();
+    {
+        std::lock_guard<std::mutex> lock(writerMutex_);
+        stranded_.clear();
+    }
     values_.clear();
     unreadable_ = false;
     folder_ = folder;
@@ -195,6 +199,9 @@ void SettingsStore::takeStagedFile() {
         } else {
             log("SettingsStore: took the values of %s, which cannot replace %s: %s", staged.c_str(),
                 filePath().c_str(), std::strerror(errno));
+            // Kept for the next start unless a later write puts newer values in place first.
+            std::lock_guard<std::mutex> lock(writerMutex_);
+            stranded_ = staged;
         }
     }
 }
@@ -293,11 +300,22 @@ bool writeSettingsFile(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
+void SettingsStore::forgetStranded() {
+    std::string stranded;
+    {
+        std::lock_guard<std::mutex> lock(writerMutex_);
+        stranded.swap(stranded_);
+    }
+    if (!stranded.empty()) ::unlink(stranded.c_str());
+}
+
 bool SettingsStore::flush() {
     // An older write still under way must not land over this one.
     finishWrites();
     std::string path, bytes;
-    return prepareWrite(path, bytes) && writeSettingsFile(path, bytes);
+    if (!prepareWrite(path, bytes) || !writeSettingsFile(path, bytes)) return false;
+    forgetStranded();
+    return true;
 }
 
 void SettingsStore::flushInBackground() {
@@ -344,7 +362,10 @@ void SettingsStore::writeInBackground() {
         lock.unlock();
         std::string error;
         const bool ok = commitStagedFile(taken, path, error);
-        if (!ok) log("SettingsStore: cannot write %s: %s", path.c_str(), error.c_str());
+        if (ok)
+            forgetStranded();
+        else
+            log("SettingsStore: cannot write %s: %s", path.c_str(), error.c_str());
         lock.lock();
         writing_ = false;
         if (!ok) writeFailed_ = true;

@@ -63,6 +63,8 @@ private:
     /// Takes the values of the newest whole file a background flush staged and never renamed, and
     /// puts it in the settings file's place; removes the other staged files.
     void takeStagedFile();
+    /// Removes the staged file takeStagedFile() could not put in place, now that newer values are.
+    void forgetStranded();
     void writeInBackground();
 
     std::string folder_;
@@ -78,6 +80,7 @@ private:
     std::condition_variable writerWake_, writerIdle_;
     std::optional<StagedFile> staged_;
     std::string stagedFor_;  // the settings file it replaces
+    std::string stranded_;   // a staged file taken at open() that is not in the settings file's place
     std::uint64_t generation_ = 0;
     bool writing_ = false;
     bool writeFailed_ = false;
