@@ -35,7 +35,8 @@ void SettingsManager::setSoundOn(bool on) {
 
 void SettingsManager::save() {
     engine::SettingsStore::shared().setBoolForKey(soundSwitchKey, soundOn);
-    engine::SettingsStore::shared().flush();
+    // Made, and switched, inside a frame: the disk is left to the store's writer.
+    engine::SettingsStore::shared().flushInBackground();
 }
 
 std::shared_ptr<ProgressManager> ProgressManager::shared() {

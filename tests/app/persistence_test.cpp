@@ -1,14 +1,38 @@
 // What survives a restart of the game over the same data folder: the best time and the sound
 // switch. The restarted game runs in a fresh process (this program, re-run in its child mode).
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "Classes/SettingsManager.h"
+#include "platform/engine/settings/SettingsFile.h"
+#include "platform/engine/settings/SettingsStore.h"
 #include "tests/app/app_fixture.h"
+#include "tests/support/TestFiles.h"
+
+namespace {
+std::mutex g_syncMutex;
+std::vector<std::thread::id> g_syncThreads;  // the thread of each file sync of this program
+}  // namespace
+
+// Every file sync of this program is noted with its thread, then done.
+extern "C" int fsync(int fd) {
+    static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+    {
+        std::lock_guard<std::mutex> lock(g_syncMutex);
+        g_syncThreads.push_back(std::this_thread::get_id());
+    }
+    return real != nullptr ? real(fd) : -1;
+}
 
 namespace apptest {
 namespace {
@@ -53,6 +77,34 @@ TEST_F(AppTest, BestTimeAndSoundSwitchSurviveARestart) {
                   "effectsVolume=0\n"
                   "last=Last: 00:01:00\n"
                   "best=Best: 00:12:34\n");
+}
+
+// A run's start and end and the sound switch store what they change, but the disk is waited for on the
+// store's own writer thread, never in a frame.
+TEST_F(AppTest, PlayStoresItsRecordsWithoutAFrameWaitingForTheDisk) {
+    enterPlayScene();
+    game->seconds(1.0);
+    {
+        std::lock_guard<std::mutex> lock(g_syncMutex);
+        g_syncThreads.clear();
+    }
+    playRunEndedByLift(2345);
+    waitForPanel();
+    game->tap(item(kSoundButton), 1);
+    ASSERT_TRUE(engine::SettingsStore::shared().finishWrites());
+
+    std::vector<std::thread::id> syncs;
+    {
+        std::lock_guard<std::mutex> lock(g_syncMutex);
+        syncs = g_syncThreads;
+    }
+    EXPECT_FALSE(syncs.empty()) << "nothing reached the disk";
+    for (const std::thread::id thread : syncs) EXPECT_NE(thread, std::this_thread::get_id());
+    std::map<std::string, std::string> onDisk;
+    ASSERT_TRUE(
+        engine::parseSettings(zolktest::readText(engine::SettingsStore::shared().filePath()), onDisk));
+    EXPECT_EQ(onDisk["levels.level.GlobalWorld_level0.slowest"], "2345");
+    EXPECT_EQ(onDisk[Game::soundSwitchKey], "false");
 }
 
 TEST_F(AppTest, AFreshDataFolderStartsWithSoundOnAndNoBestTime) {

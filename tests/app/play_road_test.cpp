@@ -284,6 +284,7 @@ TEST_F(PlayRoadTest, SoundButtonFlipsTheStoredSwitchDuringARun) {
         EXPECT_EQ(game->audio().effects().back().volume, volumeBefore);
         EXPECT_EQ(Game::SettingsManager::shared()->isSoundOn(), press.on);
         std::map<std::string, std::string> onDisk;
+        ASSERT_TRUE(engine::SettingsStore::shared().finishWrites());
         ASSERT_TRUE(engine::parseSettings(zolktest::readText(storeFile), onDisk));
         EXPECT_EQ(onDisk[Game::soundSwitchKey], press.on ? "true" : "false");
         const std::string picture = zolktest::HeadlessGame::picturePath(press.picture);

@@ -301,6 +301,27 @@ TEST_F(GlesRendererTest, TheWarmUpBetweenFramesLeavesNoTrace) {
     red->release();
 }
 
+// A piece of the warm-up may also run inside a frame, after its drawing, while that is rasterised: it
+// changes none of the frame's pixels.
+TEST_F(GlesRendererTest, TheWarmUpInsideAFrameChangesNoPixel) {
+    Texture2D* grey = solid(90, 90, 90, 255);
+    int pieces = 0;
+    for (bool more = true; more && pieces < 200; ++pieces) {
+        begin();
+        renderer().drawQuad(quadOf(grey, Rect(0, 0, kWidth, kHeight)));
+        renderer().endFrame();
+        more = renderer().warmUpStep();
+        finish();
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                ASSERT_TRUE(isColour(at(x, y), 90, 90, 90, 0))
+                    << "piece " << pieces << " at " << x << ", " << y;
+    }
+    EXPECT_LT(pieces, 200) << "the warm-up never ended";
+    EXPECT_GT(pieces, 5);
+    grey->release();
+}
+
 TEST_F(GlesRendererTest, SolidRectsAndUniformColourGeometry) {
     Texture2D* white = solid(255, 255, 255, 255);
     begin();

@@ -96,6 +96,12 @@ protected:
     static engine::SettingsStore& store() { return engine::SettingsStore::shared(); }
     void reopen() { store().open(folder_.string()); }
     fs::path settingsFile() const { return fs::path(store().filePath()); }
+    // What the settings file holds for `key`: "absent", or "unreadable" when it does not parse.
+    std::string onDisk(const std::string& key) const {
+        std::map<std::string, std::string> values;
+        if (!engine::parseSettings(readFile(settingsFile()), values)) return "unreadable";
+        return values.count(key) ? values[key] : "absent";
+    }
     zolktest::TempFolder temp_{"settings"};
     fs::path folder_;
 };
@@ -183,6 +189,79 @@ TEST_F(SettingsStoreTest, FailedFlushLeavesTheOldFileIntactAndNoTemporaryFile) {
 
     reopen();
     EXPECT_EQ(store().getStringForKey("best"), "old");
+}
+
+// Writes handed to the store's writer land in order, each with the values of the moment it was handed
+// over; flush() and open() wait for them, so none lands over a later one.
+TEST_F(SettingsStoreTest, BackgroundFlushesLandInOrderAndNothingLandsOverALaterWrite) {
+    reopen();
+    for (int i = 0; i < 50; ++i) {
+        store().setStringForKey("count", std::to_string(i));
+        store().flushInBackground();
+    }
+    store().setStringForKey("later", "not handed over");
+    ASSERT_TRUE(store().finishWrites());
+    EXPECT_EQ(onDisk("count"), "49");
+    EXPECT_EQ(onDisk("later"), "absent");
+    EXPECT_EQ(filesNamed(folder_, "settings.dat.tmp"), 0);
+
+    store().setStringForKey("count", "handed over");
+    store().flushInBackground();
+    store().setStringForKey("count", "flushed");
+    ASSERT_TRUE(store().flush());
+    EXPECT_EQ(onDisk("count"), "flushed");
+
+    store().setStringForKey("count", "handed over before the restart");
+    store().flushInBackground();
+    reopen();
+    EXPECT_EQ(store().getStringForKey("count"), "handed over before the restart");
+}
+
+// A game killed after handing its values over, before the writer renamed them into place, leaves them
+// staged: the next open takes the newest whole one and removes the rest; what is not a regular file is
+// not the store's and stays.
+TEST_F(SettingsStoreTest, TheNewestWholeStagedFileIsTakenAtTheNextOpen) {
+    reopen();
+    store().setStringForKey("best", "flushed");
+    ASSERT_TRUE(store().flush());
+    const std::string staged = settingsFile().string() + ".next-0000000000000000000";
+    writeFile(staged + "7-aaaaaa", engine::serializeSettings({{"best", "older"}}));
+    writeFile(staged + "8-bbbbbb", engine::serializeSettings({{"best", "newest"}}));
+    const std::string cutShort = engine::serializeSettings({{"best", "cut short"}});
+    writeFile(staged + "9-cccccc", cutShort.substr(0, cutShort.size() / 2));
+    fs::create_directories(staged + "9-dddddd");
+
+    engine::LogCapture::clear();
+    reopen();
+    EXPECT_EQ(store().getStringForKey("best"), "newest");
+    EXPECT_EQ(engine::LogCapture::count("damaged"), 0);
+    EXPECT_EQ(filesNamed(folder_, "settings.dat.next-"), 1);
+    EXPECT_TRUE(fs::is_directory(staged + "9-dddddd"));
+    EXPECT_EQ(onDisk("best"), "newest");
+}
+
+// A background write that fails says why in the log, as flush() does, and finishWrites() reports it;
+// what cannot be written at all is refused at once.
+TEST_F(SettingsStoreTest, AFailedBackgroundWriteIsLoggedAndReported) {
+    reopen();
+    store().setStringForKey("best", "old");
+    ASSERT_TRUE(store().flush());
+    const fs::path aside = folder_.parent_path() / "aside";
+    fs::rename(settingsFile(), aside);
+    fs::create_directories(settingsFile() / "inside");  // no file can replace a folder
+    engine::LogCapture::clear();
+    store().setStringForKey("best", "new");
+    store().flushInBackground();
+    EXPECT_FALSE(store().finishWrites());
+    EXPECT_EQ(engine::LogCapture::count("SettingsStore: cannot write"), 1);
+    EXPECT_TRUE(store().finishWrites()) << "a failure is reported once";
+    fs::remove_all(settingsFile());
+
+    store().open("");
+    engine::LogCapture::clear();
+    store().flushInBackground();
+    EXPECT_EQ(engine::LogCapture::count("SettingsStore: flush with no data folder open; nothing written"), 1);
+    EXPECT_TRUE(store().finishWrites());
 }
 
 TEST_F(SettingsStoreTest, WhatIsAtTheOldTemporaryNameIsNeitherFollowedNorInTheWay) {

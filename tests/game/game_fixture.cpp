@@ -32,6 +32,7 @@ namespace fs = std::filesystem;
 namespace gametest {
 
 std::string storedOnDisk(const std::string& key) {
+    engine::SettingsStore::shared().finishWrites();
     std::map<std::string, std::string> values;
     if (!engine::parseSettings(zolktest::readText(engine::SettingsStore::shared().filePath()), values))
         return "";
@@ -74,6 +75,8 @@ void ServicesTest::SetUp() {
 }
 
 void ServicesTest::TearDown() {
+    // Before the data folder goes: the services write the store on its writer thread.
+    engine::SettingsStore::shared().finishWrites();
     engine::AutoreleasePool::current().clear();
     resetGameServices();
     engine::Director::getInstance()->reset();

@@ -15,7 +15,8 @@ class RecordingAudioBackend;
 // file on disk, and the Java journal. Folders and files come from tests/support.
 namespace gametest {
 
-/// The value the settings file on disk holds for `key` (the store's memory aside); empty when absent.
+/// The value the settings file on disk holds for `key` once the store's writes are done (its memory
+/// aside); empty when absent.
 std::string storedOnDisk(const std::string& key);
 /// Writes a placeholder file for each of the game's nine sound files under `assetRoot`.
 void writeSoundFiles(const std::string& assetRoot);

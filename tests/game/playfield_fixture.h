@@ -151,6 +151,8 @@ protected:
         engine::Director::getInstance()->reset();
         gametest::resetGameServices();
         engine::TextureCache::shared().removeAllTextures();
+        // Before the data folder goes: the package writes its records on the store's writer thread.
+        engine::SettingsStore::shared().finishWrites();
         engine::LogCapture::setEcho(true);
     }
 

@@ -107,6 +107,7 @@ TEST_F(SettingsServiceTest, SwitchIsFlushedBeforeTheVolumesChangeAndSurvivesARes
 
 TEST_F(SettingsServiceTest, SettingTheSameValueWritesAndFlushesAllTheSame) {
     auto settings = SettingsManager::shared();
+    ASSERT_TRUE(engine::SettingsStore::shared().finishWrites());  // the service's own first write
     std::filesystem::remove(engine::SettingsStore::shared().filePath());
     ASSERT_EQ(gametest::storedOnDisk(Game::soundSwitchKey), "");
 

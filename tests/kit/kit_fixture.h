@@ -25,6 +25,8 @@ protected:
         engine::LogCapture::clear();
     }
     void TearDown() override {
+        // Before the data folder goes: the package writes its records on the store's writer thread.
+        engine::SettingsStore::shared().finishWrites();
         engine::AutoreleasePool::current().clear();
         engine::LogCapture::setEcho(true);
     }

@@ -1,5 +1,7 @@
 // A process killed (SIGKILL) at any moment of a flush leaves a settings file that loads and holds one
-// whole generation of values: the last one it finished flushing, or the one it was writing.
+// whole generation of values: the last one it finished flushing, or the one it was writing. The same
+// holds for flushes left to the store's writer thread, counting a generation from when it was handed
+// over.
 // ZOLK_KILL_TRIALS sets the number of trials (200 by default; the long run uses 1000).
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -70,9 +72,9 @@ bool writeWord(int fd, std::uint32_t word) {
     return ::write(fd, &word, sizeof word) == static_cast<ssize_t>(sizeof word);
 }
 
-// The child: flushes generations first, first + 1, ... and reports each finished one on `fd`, until
-// killed. Bounded in case the parent is gone.
-[[noreturn]] void flushForever(const std::string& folder, std::uint32_t first, int fd) {
+// The child: flushes generations first, first + 1, ... (on the writer thread when `background`) and
+// reports each finished (or handed over) one on `fd`, until killed. Bounded in case the parent is gone.
+[[noreturn]] void flushForever(const std::string& folder, std::uint32_t first, bool background, int fd) {
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     engine::LogCapture::setEcho(false);
     engine::SettingsStore& store = engine::SettingsStore::shared();
@@ -81,7 +83,9 @@ bool writeWord(int fd, std::uint32_t word) {
     const auto stopAt = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     for (std::uint32_t g = first; std::chrono::steady_clock::now() < stopAt; ++g) {
         setGeneration(store, g);
-        if (!store.flush()) {
+        if (background) {
+            store.flushInBackground();
+        } else if (!store.flush()) {
             writeWord(fd, kFlushFailed);
             ::_exit(2);
         }
@@ -110,11 +114,14 @@ protected:
         return n;
     }
 
+    // Trials of a child flushing (on the writer thread when `background`) until killed at random.
+    void killFlushes(bool background);
+
     zolktest::TempFolder temp_{"kill"};
     std::string folder_;
 };
 
-TEST_F(SettingsKillTest, KilledFlushLeavesTheOldOrTheNewGenerationWhole) {
+void SettingsKillTest::killFlushes(bool background) {
     engine::SettingsStore& store = engine::SettingsStore::shared();
     store.open(folder_);
     setGeneration(store, 1);
@@ -132,7 +139,7 @@ TEST_F(SettingsKillTest, KilledFlushLeavesTheOldOrTheNewGenerationWhole) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::close(pipeFds[0]);
-            flushForever(folder_, onDisk + 1, pipeFds[1]);
+            flushForever(folder_, onDisk + 1, background, pipeFds[1]);
         }
         ::close(pipeFds[1]);
         std::uint32_t word = 0;
@@ -165,7 +172,12 @@ TEST_F(SettingsKillTest, KilledFlushLeavesTheOldOrTheNewGenerationWhole) {
     EXPECT_EQ(filesNamed(".damaged-"), 0);
     // Each kill may leave the temporary file of the flush it cut short; the next start clears it away.
     EXPECT_EQ(filesNamed(".tmp"), 0);
+    EXPECT_EQ(filesNamed(".next-"), 0);
     std::printf("%d trials, %d of them left a newer generation than the trial began with\n", trials, newer);
 }
+
+TEST_F(SettingsKillTest, KilledFlushLeavesTheOldOrTheNewGenerationWhole) { killFlushes(false); }
+
+TEST_F(SettingsKillTest, KilledBackgroundFlushKeepsEveryGenerationHandedOver) { killFlushes(true); }
 
 }  // namespace

@@ -133,6 +133,8 @@ void HeadlessGame::shutDown() {
     levels::setClock({});
     engine::TextureCache::shared().removeAllTextures();
     engine::GLViewImpl::setDefaultFrameSize(engine::Size(720, 1280));
+    // As the host's last flush does: what the game handed to the store's writer is on disk.
+    engine::SettingsStore::shared().finishWrites();
     engine::LogCapture::setEcho(true);
 }
 

@@ -48,21 +48,30 @@ GlesRenderer::~GlesRenderer() {
 }
 
 void GlesRenderer::startWarmUp() {
-    std::vector<unsigned char> texel(2 * 2 * 4, 255);
-    Texture2D* opaque = Texture2D::createWithPixels("warm-up", 2, 2, texel);
-    for (std::size_t i = 3; i < texel.size(); i += 4) texel[i] = 128;
-    Texture2D* translucent = Texture2D::createWithPixels("warm-up", 2, 2, texel);
-    if (opaque == nullptr || translucent == nullptr) {
-        if (opaque != nullptr) opaque->release();
-        if (translucent != nullptr) translucent->release();
+    // llvmpipe builds other code for a picture whose sides are powers of two: the game's pictures are
+    // not (3 x 3 here), its font page and its spark are (2 x 2).
+    const auto picture = [](int side, unsigned char alpha) {
+        std::vector<unsigned char> texel(std::size_t(side * side * 4), 255);
+        for (std::size_t i = 3; i < texel.size(); i += 4) texel[i] = alpha;
+        return Texture2D::createWithPixels("warm-up", side, side, texel);
+    };
+    Texture2D* opaque = picture(3, 255);
+    Texture2D* translucent = picture(3, 128);
+    Texture2D* powerOfTwo = picture(2, 128);
+    warmUpTextures_ = {opaque, translucent, powerOfTwo};
+    if (opaque == nullptr || translucent == nullptr || powerOfTwo == nullptr) {
+        for (Texture2D* texture : warmUpTextures_)
+            if (texture != nullptr) texture->release();
+        warmUpTextures_.clear();
         return;
     }
-    warmUpTextures_ = {opaque, translucent};
-    const auto quad = [this](Texture2D* texture, BlendFunc blend, Color4B colour, float size) {
+    // `texel`: the quad shows the picture texel for texel (nearest); else it is shrunk (filtered).
+    const auto quad = [this](Texture2D* texture, BlendFunc blend, Color4B colour, bool texel) {
         QuadCommand q;
         q.texture = texture;
-        q.textureRect = Rect(0, 0, 2, 2);
-        q.rect = Rect(0, 0, size, size);  // 2 x 2: texel for texel (nearest); 1 x 1: filtered
+        const float side = float(texture->getPixelsWide());
+        q.textureRect = Rect(0, 0, side, side);
+        q.rect = Rect(0, 0, texel ? side : 1.0f, texel ? side : 1.0f);
         q.blend = blend;
         q.color = colour;
         drawQuad(q);
@@ -70,22 +79,28 @@ void GlesRenderer::startWarmUp() {
     };
     const BlendFunc blends[] = {BlendFunc::alphaNonPremultiplied(), BlendFunc::additive(),
                                 BlendFunc::premultiplied()};
-    for (float size : {1.0f, 2.0f}) {
-        for (Color4B colour : {Color4B{255, 255, 255, 255}, Color4B{255, 0, 0, 200}}) {
-            warmUpSteps_.push_back([=] { quad(opaque, BlendFunc::alphaNonPremultiplied(), colour, size); });
+    const Color4B white{255, 255, 255, 255}, tint{255, 0, 0, 200};
+    for (bool texel : {false, true}) {
+        // Labels, and sparks (tinted, added).
+        warmUpSteps_.push_back([=] { quad(powerOfTwo, BlendFunc::alphaNonPremultiplied(), white, texel); });
+        warmUpSteps_.push_back([=] { quad(powerOfTwo, BlendFunc::additive(), tint, texel); });
+        for (Color4B colour : {white, tint}) {
+            warmUpSteps_.push_back([=] { quad(opaque, BlendFunc::alphaNonPremultiplied(), colour, texel); });
             for (BlendFunc blend : blends)
-                warmUpSteps_.push_back([=] { quad(translucent, blend, colour, size); });
+                warmUpSteps_.push_back([=] { quad(translucent, blend, colour, texel); });
         }
-        // Clipped content: the first of these also builds the stencil's own programs.
-        for (int content = 0; content <= 3; ++content)
+        // Clipped content (the last one tinted, as a fading drop): the first of these also builds the
+        // stencil's own programs.
+        for (int content = 0; content <= 4; ++content)
             warmUpSteps_.push_back([=, this] {
                 beginClip(0.5f);
-                quad(translucent, BlendFunc::alphaNonPremultiplied(), Color4B{255, 255, 255, 255}, size);
+                quad(translucent, BlendFunc::alphaNonPremultiplied(), white, texel);
                 beginClipContent();
                 if (content < 3)
-                    quad(translucent, blends[content], Color4B{255, 255, 255, 255}, size);
+                    quad(translucent, blends[content], white, texel);
                 else
-                    quad(opaque, BlendFunc::alphaNonPremultiplied(), Color4B{255, 255, 255, 255}, size);
+                    quad(content == 3 ? opaque : translucent, BlendFunc::alphaNonPremultiplied(),
+                         content == 3 ? white : tint, texel);
                 endClip();
             });
     }
@@ -97,12 +112,21 @@ bool GlesRenderer::warmUpStep() {
     if (warmUpSteps_.empty()) return false;
     const std::function<void()> step = std::move(warmUpSteps_.back());
     warmUpSteps_.pop_back();
-    // A frame of its own that clears nothing: its one pixel is drawn over by the next frame.
+    // What is drawn so far starts on llvmpipe's threads while this one builds the piece's code.
+    flush();
+    gl_.glFlush();
+    // A frame of its own that clears nothing and, scissored to nothing, draws nothing: llvmpipe builds
+    // the code of a state whatever the scissor, so the piece can run inside a frame after its drawing.
+    const int drawCallsLast = drawCallsLast_;
     const Size viewport(float(std::max(viewportWidth_, 1)), float(std::max(viewportHeight_, 1)));
     beginFrame(windowSize_.width > 0 ? windowSize_ : viewport);
     clearPending_ = false;
+    gl_.glEnable(GL_SCISSOR_TEST);
+    gl_.glScissor(0, 0, 0, 0);
     step();
     endFrame();
+    gl_.glDisable(GL_SCISSOR_TEST);
+    drawCallsLast_ = drawCallsLast;
     if (warmUpSteps_.empty()) {
         for (Texture2D* texture : warmUpTextures_) texture->release();
         warmUpTextures_.clear();

@@ -30,9 +30,9 @@ public:
     /// so that llvmpipe, which builds machine code for each the first time it meets it, has built
     /// them all before a frame of play needs them.
     void startWarmUp();
-    /// Draws the next piece of the warm-up between two frames (its pixel is drawn over by the next
-    /// frame); false when nothing is left. Attached to the texture cache, it also runs while the cache
-    /// waits for pictures being decoded.
+    /// Runs the next piece of the warm-up, which changes no pixel: between frames or inside one, after
+    /// its drawing (which it hands to the GL first); false when nothing is left. Attached to the texture
+    /// cache, it also runs while the cache waits for pictures being decoded.
     bool warmUpStep();
     /// Size of the drawable in pixels; the window points of beginFrame() are stretched over it.
     /// Until set, one pixel a point.

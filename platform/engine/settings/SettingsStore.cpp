@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "platform/engine/base/Log.h"
 #include "platform/engine/settings/ReplaceFile.h"
@@ -128,7 +130,24 @@ SettingsStore& SettingsStore::shared() {
     return instance;
 }
 
+SettingsStore::~SettingsStore() {
+    finishWrites();
+    if (!writer_.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lock(writerMutex_);
+        stopWriter_ = true;
+    }
+    writerWake_.notify_one();
+    writer_.join();
+}
+
 void SettingsStore::open(const std::string& folder) {
+    // What was handed to the writer belongs to the folder open until now.
+    finishWrites();
+    {
+        std::lock_guard<std::mutex> lock(writerMutex_);
+        stranded_.clear();
+    }
     values_.clear();
     unreadable_ = false;
     folder_ = folder;
@@ -143,6 +162,48 @@ void SettingsStore::open(const std::string& folder) {
     }
     removeLeftovers(folder_);
     load();
+    if (!unreadable_) takeStagedFile();
+}
+
+void SettingsStore::takeStagedFile() {
+    const std::string prefix = stagedNamePrefix(kFileName);
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(folder_.c_str())) {
+        while (const dirent* entry = ::readdir(dir))
+            if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0)
+                names.emplace_back(entry->d_name);
+        ::closedir(dir);
+    }
+    // The generation is a fixed number of digits: newest first by name.
+    std::sort(names.rbegin(), names.rend());
+    bool taken = false;
+    for (const std::string& name : names) {
+        const std::string staged = folder_ + "/" + name;
+        std::string bytes, error;
+        // Only a regular file is ours: anything else of that name is left as it is.
+        if (readSettingsFile(staged, bytes, error) != ReadResult::Ok) continue;
+        std::map<std::string, std::string> values;
+        if (taken || !parseSettings(bytes, values)) {
+            ::unlink(staged.c_str());  // older, or cut short by the kill
+            continue;
+        }
+        // A process killed after staging it: these values are newer than the settings file's.
+        values_ = std::move(values);
+        taken = true;
+        const int fd = ::open(staged.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        const bool synced = fd >= 0 && ::fsync(fd) == 0;
+        if (fd >= 0) ::close(fd);
+        if (synced && ::rename(staged.c_str(), filePath().c_str()) == 0) {
+            syncFolderOf(filePath());
+            log("SettingsStore: took the values of %s, written before the game last ended", staged.c_str());
+        } else {
+            log("SettingsStore: took the values of %s, which cannot replace %s: %s", staged.c_str(),
+                filePath().c_str(), std::strerror(errno));
+            // Kept for the next start unless a later write puts newer values in place first.
+            std::lock_guard<std::mutex> lock(writerMutex_);
+            stranded_ = staged;
+        }
+    }
 }
 
 void SettingsStore::load() {
@@ -209,28 +270,107 @@ bool SettingsStore::hasKey(const std::string& key) const { return values_.count(
 
 void SettingsStore::removeKey(const std::string& key) { values_.erase(key); }
 
-bool SettingsStore::flush() {
+bool SettingsStore::prepareWrite(std::string& path, std::string& bytes) const {
     if (folder_.empty()) {
         log("SettingsStore: flush with no data folder open; nothing written");
         return false;
     }
-    const std::string path = filePath();
+    path = filePath();
     if (unreadable_) {
         log("SettingsStore: not saving: %s could not be read and is kept as it was", path.c_str());
         return false;
     }
-    const std::string bytes = serializeSettings(values_);
+    bytes = serializeSettings(values_);
     if (bytes.size() > kMaxFileBytes) {
         log("SettingsStore: not saving: the values would make %s larger than %zu MiB", path.c_str(),
             kMaxFileBytes >> 20);
         return false;
     }
-    std::string error;
-    if (!replaceFile(path, bytes, error)) {
-        log("SettingsStore: cannot write %s: %s", path.c_str(), error.c_str());
-        return false;
-    }
     return true;
+}
+
+namespace {
+
+bool writeSettingsFile(const std::string& path, const std::string& bytes) {
+    std::string error;
+    if (replaceFile(path, bytes, error)) return true;
+    log("SettingsStore: cannot write %s: %s", path.c_str(), error.c_str());
+    return false;
+}
+
+}  // namespace
+
+void SettingsStore::forgetStranded() {
+    std::string stranded;
+    {
+        std::lock_guard<std::mutex> lock(writerMutex_);
+        stranded.swap(stranded_);
+    }
+    if (!stranded.empty()) ::unlink(stranded.c_str());
+}
+
+bool SettingsStore::flush() {
+    // An older write still under way must not land over this one.
+    finishWrites();
+    std::string path, bytes;
+    if (!prepareWrite(path, bytes) || !writeSettingsFile(path, bytes)) return false;
+    forgetStranded();
+    return true;
+}
+
+void SettingsStore::flushInBackground() {
+    std::string path, bytes;
+    if (!prepareWrite(path, bytes)) return;
+    StagedFile staged;
+    std::string error;
+    const bool ok = stageFile(path, bytes, ++generation_, staged, error);
+    if (!ok) log("SettingsStore: cannot write %s: %s", path.c_str(), error.c_str());
+    std::optional<StagedFile> overtaken;
+    {
+        std::lock_guard<std::mutex> lock(writerMutex_);
+        if (!ok) {
+            writeFailed_ = true;
+            return;
+        }
+        overtaken.swap(staged_);
+        staged_ = std::move(staged);
+        stagedFor_ = path;
+        if (!writer_.joinable()) writer_ = std::thread([this] { writeInBackground(); });
+    }
+    writerWake_.notify_one();
+    // Only once the newer one is whole: until then, it was the newest.
+    if (overtaken) dropStagedFile(*overtaken);
+}
+
+bool SettingsStore::finishWrites() {
+    std::unique_lock<std::mutex> lock(writerMutex_);
+    writerIdle_.wait(lock, [this] { return !staged_ && !writing_; });
+    const bool ok = !writeFailed_;
+    writeFailed_ = false;
+    return ok;
+}
+
+void SettingsStore::writeInBackground() {
+    std::unique_lock<std::mutex> lock(writerMutex_);
+    for (;;) {
+        writerWake_.wait(lock, [this] { return staged_ || stopWriter_; });
+        if (!staged_) return;
+        StagedFile taken = std::move(*staged_);
+        staged_.reset();
+        const std::string path = stagedFor_;
+        writing_ = true;
+        lock.unlock();
+        std::string error;
+        const bool ok = commitStagedFile(taken, path, error);
+        if (ok)
+            forgetStranded();
+        else
+            log("SettingsStore: cannot write %s: %s", path.c_str(), error.c_str());
+        lock.lock();
+        writing_ = false;
+        if (!ok) writeFailed_ = true;
+        if (!staged_) writerIdle_.notify_all();
+    }
 }
 
 }  // namespace engine

@@ -66,12 +66,13 @@ void setText(const std::string& key, const std::string& value) { store().setStri
 
 std::string getText(const std::string& key) { return store().getStringForKey(key); }
 
+// Records are written as runs start and end, inside a frame: the disk is left to the store's writer.
 void flush() {
     if (batchDepth > 0) {
         flushPending = true;
         return;
     }
-    store().flush();
+    store().flushInBackground();
 }
 
 Batch::Batch() { ++batchDepth; }
@@ -79,7 +80,7 @@ Batch::Batch() { ++batchDepth; }
 Batch::~Batch() {
     if (--batchDepth == 0 && flushPending) {
         flushPending = false;
-        store().flush();
+        store().flushInBackground();
     }
 }
 

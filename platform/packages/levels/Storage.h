@@ -6,7 +6,8 @@
 namespace levels {
 
 /// The package's records in the engine's settings store, every key under "levels.". Values are written
-/// to memory; flush() puts them on disk, so each finished operation survives a restart.
+/// to memory; flush() puts them on disk (on the store's writer thread), so each finished operation
+/// survives a restart.
 namespace storage {
 
 std::int64_t getInt(const std::string& key, std::int64_t defaultValue = 0);
