@@ -54,6 +54,21 @@ std::string runRestartedProcess(const std::string& dataFolder, int& status) {
     return output;
 }
 
+// Waits for the store's writes; every file sync since the list was cleared must have been on another
+// thread than this one, and at least one made; what the settings file now holds lands in `onDisk`.
+void expectSyncedOffThisThread(std::map<std::string, std::string>& onDisk) {
+    ASSERT_TRUE(engine::SettingsStore::shared().finishWrites());
+    std::vector<std::thread::id> syncs;
+    {
+        std::lock_guard<std::mutex> lock(g_syncMutex);
+        syncs = g_syncThreads;
+    }
+    EXPECT_FALSE(syncs.empty()) << "nothing reached the disk";
+    for (const std::thread::id thread : syncs) EXPECT_NE(thread, std::this_thread::get_id());
+    ASSERT_TRUE(
+        engine::parseSettings(zolktest::readText(engine::SettingsStore::shared().filePath()), onDisk));
+}
+
 TEST_F(AppTest, BestTimeAndSoundSwitchSurviveARestart) {
     zolktest::TempFolder data;
     restartWith({.dataFolder = data.path()});
@@ -91,20 +106,24 @@ TEST_F(AppTest, PlayStoresItsRecordsWithoutAFrameWaitingForTheDisk) {
     playRunEndedByLift(2345);
     waitForPanel();
     game->tap(item(kSoundButton), 1);
-    ASSERT_TRUE(engine::SettingsStore::shared().finishWrites());
-
-    std::vector<std::thread::id> syncs;
-    {
-        std::lock_guard<std::mutex> lock(g_syncMutex);
-        syncs = g_syncThreads;
-    }
-    EXPECT_FALSE(syncs.empty()) << "nothing reached the disk";
-    for (const std::thread::id thread : syncs) EXPECT_NE(thread, std::this_thread::get_id());
     std::map<std::string, std::string> onDisk;
-    ASSERT_TRUE(
-        engine::parseSettings(zolktest::readText(engine::SettingsStore::shared().filePath()), onDisk));
+    ASSERT_NO_FATAL_FAILURE(expectSyncedOffThisThread(onDisk));
     EXPECT_EQ(onDisk["levels.level.GlobalWorld_level0.slowest"], "2345");
     EXPECT_EQ(onDisk[Game::soundSwitchKey], "false");
+}
+
+// The launch stores the kit's values too, with the disk waited for on the writer thread as well.
+TEST_F(AppTest, LaunchStoresTheKitsValuesWithoutWaitingForTheDisk) {
+    zolktest::TempFolder data;
+    game.reset();
+    {
+        std::lock_guard<std::mutex> lock(g_syncMutex);
+        g_syncThreads.clear();
+    }
+    restartWith({.dataFolder = data.path()});
+    std::map<std::string, std::string> onDisk;
+    ASSERT_NO_FATAL_FAILURE(expectSyncedOffThisThread(onDisk));
+    EXPECT_NE(onDisk["store.kv.referrer"].find("ZOLK"), std::string::npos);
 }
 
 TEST_F(AppTest, AFreshDataFolderStartsWithSoundOnAndNoBestTime) {

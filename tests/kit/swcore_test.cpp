@@ -64,6 +64,7 @@ TEST_F(SWCoreTest, TheCustomSecretStartsTheCoreAndIsNeverLoggedOrStored) {
     EXPECT_TRUE(store::ServiceManager::shared().isCoreServiceStarted());
     EXPECT_EQ(log(), Lines{"store: core service started"});
     EXPECT_EQ(engine::LogCapture::count(secret), 0);
+    ASSERT_TRUE(engine::SettingsStore::shared().finishWrites());
     std::ifstream in(engine::SettingsStore::shared().filePath(), std::ios::binary);
     const std::string stored((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(stored.find("Quorb"), std::string::npos) << "the settings file was written";

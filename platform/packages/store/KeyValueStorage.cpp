@@ -15,14 +15,15 @@ std::string KeyValueStorage::getValue(const std::string& key) {
     return engine::SettingsStore::shared().getStringForKey(storeKey(key));
 }
 
+// The kit sets its values during launch: the disk is left to the store's writer.
 void KeyValueStorage::setValue(const std::string& key, const std::string& value) {
     engine::SettingsStore::shared().setStringForKey(storeKey(key), value);
-    engine::SettingsStore::shared().flush();
+    engine::SettingsStore::shared().flushInBackground();
 }
 
 void KeyValueStorage::deleteKey(const std::string& key) {
     engine::SettingsStore::shared().removeKey(storeKey(key));
-    engine::SettingsStore::shared().flush();
+    engine::SettingsStore::shared().flushInBackground();
 }
 
 }  // namespace store
