@@ -459,43 +459,105 @@ TEST_F(GlesRendererTest, BatchesQuadsOfOneTextureIntoOneDrawCall) {
     other->release();
 }
 
-TEST_F(GlesRendererTest, TexturesAreUploadedOnceWhenTheCacheTakesThem) {
+// 4 x 4 of one colour, opaque.
+std::vector<unsigned char> plain(unsigned char r, unsigned char g, unsigned char b) {
+    std::vector<unsigned char> rgba;
+    for (int i = 0; i < 16; ++i) rgba.insert(rgba.end(), {r, g, b, 255});
+    return rgba;
+}
+
+// The cache's pictures reach the GL when a frame first draws them, or between frames a few at a time,
+// so the first frame pays only for what it shows; each is uploaded once.
+TEST_F(GlesRendererTest, TexturesAreUploadedOnceWhenFirstDrawnOrBetweenFrames) {
     zolktest::TempFolder folder;
-    const std::string early = folder.file("early.png"), late = folder.file("late.png");
-    std::vector<unsigned char> yellow(4 * 4 * 4, 255);
-    for (std::size_t i = 2; i < yellow.size(); i += 4) yellow[i] = 0;
-    ASSERT_TRUE(engine::writePng(early, yellow, 4, 4));
-    ASSERT_TRUE(engine::writePng(late, yellow, 4, 4));
+    const std::string early = folder.file("early.png"), red = folder.file("red.png"),
+                      blue = folder.file("blue.png"), dropped = folder.file("dropped.png");
+    ASSERT_TRUE(engine::writePng(early, plain(255, 255, 0), 4, 4));
+    ASSERT_TRUE(engine::writePng(red, plain(255, 0, 0), 4, 4));
+    ASSERT_TRUE(engine::writePng(blue, plain(0, 0, 255), 4, 4));
+    ASSERT_TRUE(engine::writePng(dropped, plain(0, 255, 0), 4, 4));
     auto& cache = engine::TextureCache::shared();
 
-    // Held before the renderer attaches: uploaded at attaching.
+    // Held before the renderer attaches, or taken after: each one waits for its upload.
     view_->release();
     view_ = nullptr;
     Texture2D* first = cache.addImage(early);
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->getRendererHandle(), 0u);
     SetUp();
-    EXPECT_NE(first->getRendererHandle(), 0u);
-    EXPECT_EQ(renderer().uploadCount(), 1);
+    const int warmUp = renderer().uploadCount();  // the warm-up's own pictures
+    const std::vector<Texture2D*> later = {cache.addImage(red), cache.addImage(blue)};
+    ASSERT_NE(later[0], nullptr);
+    ASSERT_NE(later[1], nullptr);
+    EXPECT_EQ(renderer().uploadCount(), warmUp);
+    EXPECT_EQ(renderer().pendingUploadCount(), 3u);
+    for (Texture2D* texture : {first, later[0], later[1]}) {
+        EXPECT_EQ(texture->getRendererHandle(), 0u);
+        EXPECT_TRUE(texture->hasPixels()) << "a picture waiting for the GL keeps its pixels";
+    }
 
-    Texture2D* second = cache.addImage(late);
-    ASSERT_NE(second, nullptr);
-    EXPECT_EQ(renderer().uploadCount(), 2);
+    // One asked for while the others wait is uploaded there, and shows as it should.
     begin();
-    renderer().drawQuad(quadOf(second, Rect(0, 0, 50, 50)));
-    renderer().drawQuad(quadOf(first, Rect(50, 0, 50, 50)));
+    renderer().drawQuad(quadOf(later[1], Rect(0, 0, 50, 80)));
     finish();
-    EXPECT_EQ(renderer().uploadCount(), 2);
-    EXPECT_TRUE(isColour(at(25, 25), 255, 255, 0));
-    EXPECT_TRUE(isColour(at(75, 25), 255, 255, 0));
+    EXPECT_EQ(renderer().uploadCount(), warmUp + 1);
+    EXPECT_TRUE(isColour(at(25, 40), 0, 0, 255));
+    EXPECT_FALSE(later[1]->hasPixels());
+    EXPECT_EQ(renderer().readTexture(later[0]), plain(255, 0, 0)) << "not uploaded: its own pixels";
+
+    // A picture the cache lets go before its turn is never uploaded.
+    Texture2D* gone = cache.addImage(dropped);
+    ASSERT_NE(gone, nullptr);
+    cache.removeTextureForKey(dropped);
+
+    // Between frames the rest goes, each once, before any piece of the warm-up.
+    int gaps = 0;
+    while (renderer().pendingUploadCount() > 0 && renderer().stepBetweenFrames() && gaps < 100) ++gaps;
+    EXPECT_LT(gaps, 100) << "the steps between frames never ended";
+    EXPECT_EQ(renderer().pendingUploadCount(), 0u);
+    EXPECT_EQ(renderer().uploadCount(), warmUp + 3);
+    for (Texture2D* texture : {first, later[0], later[1]}) {
+        EXPECT_NE(texture->getRendererHandle(), 0u);
+        EXPECT_FALSE(texture->hasPixels());
+    }
+    begin();
+    renderer().drawQuad(quadOf(first, Rect(0, 0, 50, 80)));
+    renderer().drawQuad(quadOf(later[0], Rect(50, 0, 50, 80)));
+    finish();
+    EXPECT_EQ(renderer().uploadCount(), warmUp + 3);
+    EXPECT_TRUE(isColour(at(25, 40), 255, 255, 0));
+    EXPECT_TRUE(isColour(at(75, 40), 255, 0, 0));
 
     // Dropping the last reference frees the GL copy.
     engine::GlesApi gl;
     ASSERT_TRUE(gl.load([](const char* name) { return SDL_GL_GetProcAddress(name); }));
-    const unsigned handle = second->getRendererHandle();
+    const unsigned handle = later[0]->getRendererHandle();
     EXPECT_TRUE(gl.glIsTexture(handle));
-    cache.removeTextureForKey(late);
+    cache.removeTextureForKey(red);
     EXPECT_FALSE(gl.glIsTexture(handle));
+    cache.removeAllTextures();
+}
+
+// A renderer that goes while pictures still wait for it leaves them whole, and the next one takes them.
+TEST_F(GlesRendererTest, PicturesStillWaitingOutliveTheirRenderer) {
+    zolktest::TempFolder folder;
+    const std::string path = folder.file("green.png");
+    ASSERT_TRUE(engine::writePng(path, plain(0, 255, 0), 4, 4));
+    auto& cache = engine::TextureCache::shared();
+    Texture2D* texture = cache.addImage(path);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(renderer().pendingUploadCount(), 1u);
+    view_->release();
+    view_ = nullptr;
+    EXPECT_EQ(texture->getReferenceCount(), 1u) << "only the cache holds it again";
+    EXPECT_EQ(texture->getPixels(), plain(0, 255, 0));
+    SetUp();
+    EXPECT_EQ(renderer().pendingUploadCount(), 1u);
+    const int warmUp = renderer().uploadCount();
+    begin();
+    renderer().drawQuad(quadOf(texture, Rect(0, 0, 100, 80)));
+    finish();
+    EXPECT_TRUE(isColour(at(50, 40), 0, 255, 0));
+    EXPECT_EQ(renderer().uploadCount(), warmUp + 1);
     cache.removeAllTextures();
 }
 

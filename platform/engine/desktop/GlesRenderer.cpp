@@ -14,6 +14,8 @@ namespace {
 
 constexpr std::size_t kMaxBatchVertices = 65532;  // 16-bit indices
 constexpr int kMaxClipLevels = 8;                 // one stencil bit each
+// Pictures uploaded between two frames: a millisecond or so of llvmpipe's copying.
+constexpr std::size_t kUploadBytesBetweenFrames = 1u << 20;
 
 unsigned glModeOf(PrimitiveMode mode) {
     switch (mode) {
@@ -38,7 +40,9 @@ unsigned glModeOf(PrimitiveMode mode) {
 }  // namespace
 
 GlesRenderer::GlesRenderer(const GlesApi& api)
-    : gl_(api), programs_(gl_), textures_(gl_, {[this] { flush(); }, [this] { return warmUpStep(); }}) {}
+    : gl_(api),
+      programs_(gl_),
+      textures_(gl_, {[this] { flush(); }, [this] { return stepBetweenFrames(); }}) {}
 
 GlesRenderer::~GlesRenderer() {
     for (Texture2D* texture : warmUpTextures_) texture->release();
@@ -132,6 +136,17 @@ bool GlesRenderer::warmUpStep() {
         warmUpTextures_.clear();
     }
     return true;
+}
+
+bool GlesRenderer::stepBetweenFrames() {
+    // One kind of work a step, so that no frame adds both up: the pictures first, then the warm-up.
+    if (textures_.pendingCount() != 0) {
+        // What is drawn so far starts on llvmpipe's threads while the pictures are copied.
+        flush();
+        gl_.glFlush();
+        if (textures_.uploadPending(kUploadBytesBetweenFrames)) return true;
+    }
+    return warmUpStep();
 }
 
 void GlesRenderer::setViewportPixels(int width, int height) {

@@ -31,16 +31,22 @@ public:
     /// them all before a frame of play needs them.
     void startWarmUp();
     /// Runs the next piece of the warm-up, which changes no pixel: between frames or inside one, after
-    /// its drawing (which it hands to the GL first); false when nothing is left. Attached to the texture
-    /// cache, it also runs while the cache waits for pictures being decoded.
+    /// its drawing (which it hands to the GL first); false when nothing is left.
     bool warmUpStep();
+    /// What runs between two frames (the view calls it after a frame's drawing, before its swap): the
+    /// upload of about a megabyte of the pictures that no frame has drawn yet, while llvmpipe's threads
+    /// rasterise what is drawn, or when none is left, the next piece of the warm-up. Attached to the
+    /// texture cache, it also runs while the cache waits for pictures being decoded. False when
+    /// neither had anything to do.
+    bool stepBetweenFrames();
     /// Size of the drawable in pixels; the window points of beginFrame() are stretched over it.
     /// Until set, one pixel a point.
     void setViewportPixels(int width, int height);
 
-    /// Uploads every texture the texture cache holds and, from now on, each one as the cache takes it,
-    /// freeing each one's CPU pixels; frees GL copies of destroyed textures. detachFromTextureCache()
-    /// (or the destructor) undoes it, giving each texture its pixels back.
+    /// Lines up for upload every texture the texture cache holds and, from now on, each one as the cache
+    /// takes it: a texture is uploaded when it is first drawn or by stepBetweenFrames(), whichever comes
+    /// first, and its CPU pixels are freed then; frees GL copies of destroyed textures.
+    /// detachFromTextureCache() (or the destructor) undoes it, giving each texture its pixels back.
     void attachToTextureCache() { textures_.attach(); }
     void detachFromTextureCache() { textures_.detach(); }
     /// GL texture name of a texture, uploading it first when it has none. 0 for null.
@@ -52,6 +58,8 @@ public:
     }
     /// Textures uploaded so far (each upload once).
     int uploadCount() const { return textures_.uploadCount(); }
+    /// Textures the cache holds that are still waiting for their upload.
+    std::size_t pendingUploadCount() const { return textures_.pendingCount(); }
 
     void beginFrame(const Size& windowSize) override;
     void drawQuad(const QuadCommand& quad) override;

@@ -19,7 +19,9 @@ void GlesTextureStore::attach() {
     if (attached_ != nullptr) attached_->detach();
     attached_ = this;
     Texture2D::setHandleReleaser([this](unsigned handle) { release(handle); });
-    TextureCache::shared().setTextureAddedCallback([this](Texture2D* texture) { upload(texture); });
+    // Uploading is a copy into fresh memory that the driver zeroes first: a picture waits until a frame
+    // draws it or a gap between frames has room for it, so the first frame pays only for its own.
+    TextureCache::shared().setTextureAddedCallback([this](Texture2D* texture) { linePending(texture); });
     TextureCache::shared().setIdleCallback(hooks_.idle);
 }
 
@@ -27,6 +29,8 @@ void GlesTextureStore::detach() {
     if (attached_ != this) return;
     TextureCache::shared().setTextureAddedCallback({});
     TextureCache::shared().setIdleCallback({});
+    // What only the line still holds goes first, while its releaser still leads here.
+    dropPending();
     Texture2D::setHandleReleaser({});
     // Names of this context mean nothing to a later one: forget them so a new renderer uploads again,
     // from the pixels read back here.
@@ -38,6 +42,33 @@ void GlesTextureStore::detach() {
     owned_.clear();
     nearest_.clear();
     attached_ = nullptr;
+}
+
+void GlesTextureStore::linePending(Texture2D* texture) {
+    if (texture == nullptr || owned_.count(texture->getRendererHandle()) != 0) return;
+    texture->retain();
+    pending_.push_back(texture);
+}
+
+void GlesTextureStore::dropPending() {
+    for (Texture2D* texture : std::exchange(pending_, {})) texture->release();
+}
+
+bool GlesTextureStore::uploadPending(std::size_t bytes) {
+    std::size_t sent = 0;
+    bool uploaded = false;
+    while (!pending_.empty() && (!uploaded || sent < bytes)) {
+        Texture2D* texture = pending_.front();
+        pending_.pop_front();
+        // Drawn meanwhile, or held by nothing but this line: nothing to send.
+        if (texture->getReferenceCount() > 1 && owned_.count(texture->getRendererHandle()) == 0) {
+            upload(texture);
+            sent += std::size_t(texture->getPixelsWide()) * std::size_t(texture->getPixelsHigh()) * 4;
+            uploaded = true;
+        }
+        texture->release();
+    }
+    return uploaded;
 }
 
 void GlesTextureStore::release(unsigned handle) {

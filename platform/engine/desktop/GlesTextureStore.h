@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <functional>
 #include <map>
 #include <set>
@@ -11,10 +13,11 @@ namespace engine {
 
 class Texture2D;
 
-/// One renderer's GL copies of the texture cache's pictures: uploads them (freeing their CPU pixels),
-/// reads a copy back, knows which copies are now sampled with the nearest texel, and frees a copy when
-/// its texture goes. The texture cache is one per process, so one store mirrors it at a time: attaching
-/// a store detaches the one attached before. GL context current; main thread.
+/// One renderer's GL copies of the texture cache's pictures: uploads each when it is first drawn, or
+/// between frames a few at a time (freeing its CPU pixels), reads a copy back, knows which copies are
+/// now sampled with the nearest texel, and frees a copy when its texture goes. The texture cache is one per
+/// process, so one store mirrors it at a time: attaching a store detaches the one attached before. GL context
+/// current; main thread.
 class GlesTextureStore {
 public:
     /// What the store asks of its renderer.
@@ -31,13 +34,19 @@ public:
     GlesTextureStore(const GlesTextureStore&) = delete;
     GlesTextureStore& operator=(const GlesTextureStore&) = delete;
 
-    /// Uploads every texture the texture cache holds and, from now on, each one as the cache takes it,
-    /// freeing each one's CPU pixels; frees the copy of a destroyed texture. detach() undoes it, giving
-    /// each texture its pixels back.
+    /// Lines up for upload every texture the texture cache holds and, from now on, each one as the cache
+    /// takes it (uploadPending() or the first draw uploads it, freeing its CPU pixels); frees the copy of
+    /// a destroyed texture. detach() undoes it, giving each uploaded texture its pixels back.
     void attach();
     void detach();
     /// GL texture name of a texture, uploading it first (and attaching) when it has none. 0 for null.
     unsigned upload(const Texture2D* texture);
+    /// Uploads lined-up textures, in the order the cache took them, until about `bytes` of pixels went
+    /// (always at least one); one that nothing but the line holds any more is dropped instead. False
+    /// when it uploaded nothing.
+    bool uploadPending(std::size_t bytes);
+    /// Textures lined up and not uploaded yet.
+    std::size_t pendingCount() const { return pending_.size(); }
     /// Textures uploaded so far (each upload once).
     int uploadCount() const { return uploads_; }
     /// A texture's pixels as the GL holds them (RGBA8, rows top to bottom, as it was given); its own
@@ -50,6 +59,8 @@ public:
 
 private:
     void release(unsigned name);
+    void linePending(Texture2D* texture);
+    void dropPending();
 
     // The store the texture cache's hooks lead to.
     static GlesTextureStore* attached_;
@@ -57,6 +68,7 @@ private:
     const GlesApi& gl_;
     Hooks hooks_;
     std::map<unsigned, Texture2D*> owned_;
+    std::deque<Texture2D*> pending_;  // one reference each
     std::set<unsigned> nearest_;
     int uploads_ = 0;
 };

@@ -112,9 +112,10 @@ SdlGLView::~SdlGLView() {
 void SdlGLView::swapBuffers() {
     if (window_ == nullptr) return;
     if (beforeSwap_) beforeSwap_();
-    // A piece at a time, so neither the start nor any one frame pays for it all; here, while the
-    // frame's own drawing is rasterised, from the second frame on (the first ends the start).
-    if (swaps_ > 0) renderer_->warmUpStep();
+    // A piece at a time (pictures, then the warm-up), so neither the start nor any one frame pays for
+    // it all; here, while the frame's own drawing is rasterised, from the second frame on (the first
+    // ends the start).
+    if (swaps_ > 0) renderer_->stepBetweenFrames();
     SDL_GL_SwapWindow(window_);
     // An offscreen surface's swap hands nothing to the driver: without a flush llvmpipe keeps every
     // frame's commands queued, and the process grows by a frame's worth each frame.

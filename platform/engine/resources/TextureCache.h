@@ -47,7 +47,7 @@ public:
     void removeTextureForKey(const std::string& key);
     std::size_t count() const { return textures_.size(); }
 
-    /// Called once for each texture when the cache first holds it (the GL renderer uploads it there);
+    /// Called once for each texture when the cache first holds it (the GL renderer lines it up for upload);
     /// setting it also calls it at once for every texture already held. Empty to turn off.
     void setTextureAddedCallback(TextureAddedCallback callback);
     /// Called on the calling thread of addImages() while it would otherwise wait for a picture to be
