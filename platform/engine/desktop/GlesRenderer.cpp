@@ -16,6 +16,8 @@ constexpr std::size_t kMaxBatchVertices = 65532;  // 16-bit indices
 constexpr int kMaxClipLevels = 8;                 // one stencil bit each
 // Pictures uploaded between two frames: a millisecond or so of llvmpipe's copying.
 constexpr std::size_t kUploadBytesBetweenFrames = 1u << 20;
+// Warm-up pieces drawn when the warm-up starts (the ones a menu of untinted pictures needs).
+constexpr int kWarmUpPiecesAtStart = 3;
 
 unsigned glModeOf(PrimitiveMode mode) {
     switch (mode) {
@@ -52,6 +54,12 @@ GlesRenderer::~GlesRenderer() {
 }
 
 void GlesRenderer::startWarmUp() {
+    // The window's colour buffer is fresh memory: the first frame would fault in every page of it in
+    // the middle of its drawing. A clear flushed now has the driver's threads do that while the game
+    // launches.
+    gl_.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    gl_.glClear(GL_COLOR_BUFFER_BIT);
+    gl_.glFlush();
     // llvmpipe builds other code for a picture whose sides are powers of two: the game's pictures are
     // not (3 x 3 here), its font page and its spark are (2 x 2).
     const auto picture = [](int side, unsigned char alpha) {
@@ -84,32 +92,54 @@ void GlesRenderer::startWarmUp() {
     const BlendFunc blends[] = {BlendFunc::alphaNonPremultiplied(), BlendFunc::additive(),
                                 BlendFunc::premultiplied()};
     const Color4B white{255, 255, 255, 255}, tint{255, 0, 0, 200};
+    const BlendFunc over = BlendFunc::alphaNonPremultiplied();
+    struct Piece {
+        Texture2D* texture;
+        BlendFunc blend;
+        Color4B colour;
+        bool texel;
+    };
+    // First what a menu of untinted pictures draws: an opaque background shown texel for texel, then
+    // translucent pictures filtered and not.
+    std::vector<Piece> pieces = {
+        {opaque, over, white, true}, {translucent, over, white, false}, {translucent, over, white, true}};
     for (bool texel : {false, true}) {
         // Labels, and sparks (tinted, added).
-        warmUpSteps_.push_back([=] { quad(powerOfTwo, BlendFunc::alphaNonPremultiplied(), white, texel); });
-        warmUpSteps_.push_back([=] { quad(powerOfTwo, BlendFunc::additive(), tint, texel); });
+        pieces.push_back({powerOfTwo, over, white, texel});
+        pieces.push_back({powerOfTwo, BlendFunc::additive(), tint, texel});
         for (Color4B colour : {white, tint}) {
-            warmUpSteps_.push_back([=] { quad(opaque, BlendFunc::alphaNonPremultiplied(), colour, texel); });
-            for (BlendFunc blend : blends)
-                warmUpSteps_.push_back([=] { quad(translucent, blend, colour, texel); });
+            pieces.push_back({opaque, over, colour, texel});
+            for (BlendFunc blend : blends) pieces.push_back({translucent, blend, colour, texel});
         }
+    }
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const Piece p = pieces[i];
+        const auto same = [&](const Piece& o) {
+            return o.texture == p.texture && o.blend == p.blend && o.colour == p.colour && o.texel == p.texel;
+        };
+        if (std::none_of(pieces.begin(), pieces.begin() + std::ptrdiff_t(i), same))
+            warmUpSteps_.push_back([=] { quad(p.texture, p.blend, p.colour, p.texel); });
+    }
+    // Each program's first drawing builds its vertex stage too, some milliseconds: one to a piece.
+    warmUpSteps_.push_back([this] { drawSolidRect(Rect(0, 0, 1, 1), Color4B{0, 0, 0, 128}); });
+    for (bool texel : {false, true})
         // Clipped content (the last one tinted, as a fading drop): the first of these also builds the
         // stencil's own programs.
         for (int content = 0; content <= 4; ++content)
             warmUpSteps_.push_back([=, this] {
                 beginClip(0.5f);
-                quad(translucent, BlendFunc::alphaNonPremultiplied(), white, texel);
+                quad(translucent, over, white, texel);
                 beginClipContent();
                 if (content < 3)
                     quad(translucent, blends[content], white, texel);
                 else
-                    quad(content == 3 ? opaque : translucent, BlendFunc::alphaNonPremultiplied(),
-                         content == 3 ? white : tint, texel);
+                    quad(content == 3 ? opaque : translucent, over, content == 3 ? white : tint, texel);
                 endClip();
             });
-    }
-    warmUpSteps_.push_back([this] { drawSolidRect(Rect(0, 0, 1, 1), Color4B{0, 0, 0, 128}); });
     std::reverse(warmUpSteps_.begin(), warmUpSteps_.end());  // taken from the back
+    // The menu's pieces at once: the very first drawing also builds the driver's code generator and
+    // the program's vertex stage, which would otherwise be the first frame's longest wait.
+    for (int piece = 0; piece < kWarmUpPiecesAtStart; ++piece) warmUpStep();
 }
 
 bool GlesRenderer::warmUpStep() {
@@ -182,14 +212,9 @@ void GlesRenderer::beginFrame(const Size& windowSize) {
     gl_.glDisable(GL_CULL_FACE);
     gl_.glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl_.glStencilMask(0xff);
-    // Nothing tests depth, so it is never cleared. The stencil is cleared once: after that every
-    // clipped region unmarks what it marked. The colour is cleared when the frame's first drawing
-    // does not cover the whole window with an opaque picture (see resolveClear()).
-    if (stencilDirty_) {
-        gl_.glClearStencil(0);
-        gl_.glClear(GL_STENCIL_BUFFER_BIT);
-        stencilDirty_ = false;
-    }
+    // Nothing tests depth. The stencil is cleared when a region first clips (see beginClip()); after
+    // that every clipped region unmarks what it marked. The colour is cleared when the frame's first
+    // drawing does not cover the whole window with an opaque picture (see resolveClear()).
     clearPending_ = true;
     gl_.glEnable(GL_BLEND);
     blendEnabled_ = true;
@@ -431,6 +456,14 @@ void GlesRenderer::applyClipState() {
 void GlesRenderer::beginClip(float alphaThreshold) {
     flush();
     resolveClear(false);
+    if (stencilDirty_ && clipThresholds_.empty()) {
+        // Not before a frame clips: until then the buffer is never touched, nor paid for. Depth goes
+        // along, for a whole clear of the packed buffer is cheaper than a masked one.
+        gl_.glStencilMask(0xff);
+        gl_.glClearStencil(0);
+        gl_.glClear(GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        stencilDirty_ = false;
+    }
     clipThresholds_.push_back(alphaThreshold);
     if (clipThresholds_.size() == static_cast<std::size_t>(kMaxClipLevels) + 1)
         log("GL: clipping nested deeper than %d levels; the inner ones do not clip", kMaxClipLevels);

@@ -28,7 +28,9 @@ public:
     bool isReady() const { return programs_.ready(); }
     /// Lines up the warm-up: one pixel drawn with each program and set of states the game draws with,
     /// so that llvmpipe, which builds machine code for each the first time it meets it, has built
-    /// them all before a frame of play needs them.
+    /// them all before a frame of play needs them. The pieces a menu of untinted pictures needs are
+    /// drawn at once, and the window's colour buffer is cleared (the driver's threads touch its memory
+    /// while the caller goes on).
     void startWarmUp();
     /// Runs the next piece of the warm-up, which changes no pixel: between frames or inside one, after
     /// its drawing (which it hands to the GL first); false when nothing is left.
@@ -131,7 +133,7 @@ private:
     std::vector<std::function<void()>> warmUpSteps_;  // the next one at the back
     std::vector<Texture2D*> warmUpTextures_;
     bool clearPending_ = false;  // the frame's colour clear is still owed
-    bool stencilDirty_ = true;   // the stencil may hold marks: cleared at the next frame's start
+    bool stencilDirty_ = true;   // the stencil may hold marks: cleared when a region next clips
     int drawCalls_ = 0;
     int drawCallsLast_ = 0;
 };
