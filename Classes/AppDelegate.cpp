@@ -1,5 +1,8 @@
 #include "Classes/AppDelegate.h"
 
+#include <string>
+#include <vector>
+
 #include "Classes/LevelScene.h"
 #include "Classes/MenuScene.h"
 #include "Classes/SoundManager.h"
@@ -21,8 +24,12 @@ const char* const kAssetFolder = "assets";
 
 GameApp::GameApp() {
     qv::Ads::shared()->addObserver(this);
-    // The pictures decode while the window opens; the texture manager later only hands them to the GL.
-    engine::TextureCache::shared().decodeAhead(Game::TextureManager::picturePaths(), kAssetFolder);
+    // The pictures decode while the window opens, the play scene's font page with them; the texture
+    // manager and the launch later only hand them to the GL.
+    std::vector<std::string> pictures = Game::TextureManager::picturePaths();
+    if (auto font = engine::FontCache::shared().get(std::string(kAssetFolder) + "/" + Game::kLabelFontFile))
+        pictures.push_back(font->atlasPath());
+    engine::TextureCache::shared().decodeAhead(pictures, kAssetFolder);
     // The same for the sounds (the host opens the mixer before the game is made): the sound manager
     // later only takes them.
     engine::AudioEngine::shared().loadAhead(Game::SoundManager::effectPaths(),

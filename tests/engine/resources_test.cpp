@@ -242,6 +242,29 @@ TEST_F(ResourcesTest, PicturesDecodedAheadAreTakenByTheLaterCallsAndTheRestDropp
     EXPECT_EQ(cache.count(), 0u);
 }
 
+// Before the search paths are set, a folder stands in for one; a full path (a font page's, found
+// beside its font) is taken as it is, and the later call with the same path takes what was decoded.
+TEST_F(ResourcesTest, DecodingAheadFromAFolderTakesFullPathsAsTheyAre) {
+    auto& cache = engine::TextureCache::shared();
+    engine::FileUtils::shared().setSearchPaths({});
+    writePicture("p.png", 2, 2);
+    writePicture("fonts/q.png", 3, 1);
+    const std::string full = asset("fonts/q.png").string();
+    cache.decodeAhead({"p.png", full}, "assets");
+    cache.decodeAhead({});  // waits for them
+    // Rewritten since: what is handed over is what was decoded ahead.
+    writePicture("p.png", 5, 5);
+    writePicture("fonts/q.png", 5, 5);
+    engine::FileUtils::shared().setSearchPaths({"assets"});
+    for (const std::string& path : {full, std::string("p.png")}) {
+        engine::Texture2D* texture = cache.addImage(path);
+        ASSERT_NE(texture, nullptr) << path;
+        EXPECT_NE(texture->getPixelsWide(), 5) << path;
+    }
+    EXPECT_EQ(cache.decodedAheadCount(), 0u);
+    EXPECT_TRUE(engine::LogCapture::lines().empty());
+}
+
 TEST_F(ResourcesTest, TexturesUsedElsewhereOutliveTheCacheAndFreeTheirRendererCopy) {
     writePicture("a.png", 2, 2);
     std::vector<unsigned> freed;

@@ -223,7 +223,8 @@ void TextureCache::decodeAhead(const std::vector<std::string>& paths, const std:
         if (std::any_of(jobs.begin(), jobs.end(),
                         [&](const auto& job) { return !job.taken && job.path == path; }))
             continue;
-        const std::string name = folder.empty() ? path : folder + "/" + path;
+        // As with a search path, a full path is taken as it is.
+        const std::string name = folder.empty() || path.front() == '/' ? path : folder + "/" + path;
         ahead_->jobs.push_back({path, FileUtils::shared().fullPathForFilename(name), {}});
     }
     ahead_->start(first);

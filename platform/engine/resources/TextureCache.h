@@ -35,7 +35,7 @@ public:
     /// addImage() would. What the next addImages() is not asked for is freed when it returns, as is
     /// everything still waiting at removeAllTextures(). A path already held or already ahead is skipped.
     /// `folder`, when given, is looked in as a search path would be before the search paths are set,
-    /// so a later look-up through that search path finds the same file.
+    /// so a later look-up through that search path finds the same file (a full path is taken as it is).
     void decodeAhead(const std::vector<std::string>& paths, const std::string& folder = "");
     /// How many pictures decoded ahead have not been asked for yet.
     std::size_t decodedAheadCount() const;
