@@ -466,16 +466,21 @@ std::vector<unsigned char> plain(unsigned char r, unsigned char g, unsigned char
     return rgba;
 }
 
+// The path of a 4 x 4 PNG of one colour written into `folder`; empty when it cannot be written.
+std::string plainFile(const zolktest::TempFolder& folder, const std::string& name, unsigned char r,
+                      unsigned char g, unsigned char b) {
+    const std::string path = folder.file(name);
+    return engine::writePng(path, plain(r, g, b), 4, 4) ? path : std::string();
+}
+
 // The cache's pictures reach the GL when a frame first draws them, or between frames a few at a time,
 // so the first frame pays only for what it shows; each is uploaded once.
 TEST_F(GlesRendererTest, TexturesAreUploadedOnceWhenFirstDrawnOrBetweenFrames) {
     zolktest::TempFolder folder;
-    const std::string early = folder.file("early.png"), red = folder.file("red.png"),
-                      blue = folder.file("blue.png"), dropped = folder.file("dropped.png");
-    ASSERT_TRUE(engine::writePng(early, plain(255, 255, 0), 4, 4));
-    ASSERT_TRUE(engine::writePng(red, plain(255, 0, 0), 4, 4));
-    ASSERT_TRUE(engine::writePng(blue, plain(0, 0, 255), 4, 4));
-    ASSERT_TRUE(engine::writePng(dropped, plain(0, 255, 0), 4, 4));
+    const std::string early = plainFile(folder, "early.png", 255, 255, 0),
+                      red = plainFile(folder, "red.png", 255, 0, 0),
+                      blue = plainFile(folder, "blue.png", 0, 0, 255),
+                      dropped = plainFile(folder, "dropped.png", 0, 255, 0);
     auto& cache = engine::TextureCache::shared();
 
     // Held before the renderer attaches, or taken after: each one waits for its upload.
@@ -537,13 +542,51 @@ TEST_F(GlesRendererTest, TexturesAreUploadedOnceWhenFirstDrawnOrBetweenFrames) {
     cache.removeAllTextures();
 }
 
+// A quad wholly outside the window (a button waiting off screen to slide in) draws nothing, so its
+// picture need not reach the GL yet; a quad reaching in a little shows its part.
+TEST_F(GlesRendererTest, AQuadWhollyOutsideTheWindowSendsNoPicture) {
+    zolktest::TempFolder folder;
+    auto& cache = engine::TextureCache::shared();
+    Texture2D* texture = cache.addImage(plainFile(folder, "blue.png", 0, 0, 255));
+    ASSERT_NE(texture, nullptr);
+    const int before = renderer().uploadCount();
+
+    struct Case {
+        const char* where;
+        Rect rect;
+        AffineTransform transform;
+    };
+    const float c = std::cos(-M_PI / 4), s = std::sin(-M_PI / 4);
+    const Case outside[] = {
+        {"left, touching the edge", Rect(-50, 0, 50, 80), {}},
+        {"right", Rect(100, 0, 30, 80), {}},
+        {"above", Rect(0, 0, 100, 20), translateScale(0, 80, 1)},
+        {"below, scaled", Rect(0, -40, 50, 20), translateScale(0, 0, 2)},
+        {"turned, beyond a corner", Rect(-10, -10, 20, 20), AffineTransform{c, s, -s, c, -15, -15}},
+    };
+    for (const Case& k : outside) {
+        begin();
+        renderer().drawQuad(quadOf(texture, k.rect, k.transform));
+        finish();
+        EXPECT_EQ(renderer().drawCallsLastFrame(), 0) << k.where;
+        EXPECT_EQ(renderer().uploadCount(), before) << k.where;
+    }
+    EXPECT_EQ(renderer().pendingUploadCount(), 1u);
+
+    begin();
+    renderer().drawQuad(quadOf(texture, Rect(-10, 0, 20, 80)));
+    finish();
+    EXPECT_EQ(renderer().uploadCount(), before + 1);
+    EXPECT_TRUE(isColour(at(5, 40), 0, 0, 255));
+    EXPECT_TRUE(isColour(at(15, 40), 0, 0, 0));
+    cache.removeAllTextures();
+}
+
 // A renderer that goes while pictures still wait for it leaves them whole, and the next one takes them.
 TEST_F(GlesRendererTest, PicturesStillWaitingOutliveTheirRenderer) {
     zolktest::TempFolder folder;
-    const std::string path = folder.file("green.png");
-    ASSERT_TRUE(engine::writePng(path, plain(0, 255, 0), 4, 4));
     auto& cache = engine::TextureCache::shared();
-    Texture2D* texture = cache.addImage(path);
+    Texture2D* texture = cache.addImage(plainFile(folder, "green.png", 0, 255, 0));
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(renderer().pendingUploadCount(), 1u);
     view_->release();

@@ -303,8 +303,26 @@ bool GlesRenderer::trimToVisibleTexels(const QuadCommand& quad, bool premultiply
     return true;
 }
 
+bool GlesRenderer::outsideWindow(const QuadCommand& quad) const {
+    if (windowSize_.width <= 0.0f || windowSize_.height <= 0.0f) return false;
+    const Rect& r = quad.rect;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool first = true;
+    for (const Vec2& corner : {Vec2(r.getMinX(), r.getMinY()), Vec2(r.getMaxX(), r.getMinY()),
+                               Vec2(r.getMinX(), r.getMaxY()), Vec2(r.getMaxX(), r.getMaxY())}) {
+        const Vec2 p = quad.transform.apply(corner);
+        x0 = first ? p.x : std::min(x0, p.x), x1 = first ? p.x : std::max(x1, p.x);
+        y0 = first ? p.y : std::min(y0, p.y), y1 = first ? p.y : std::max(y1, p.y);
+        first = false;
+    }
+    return x1 <= 0.0f || y1 <= 0.0f || x0 >= windowSize_.width || y0 >= windowSize_.height;
+}
+
 void GlesRenderer::drawQuad(const QuadCommand& quad) {
     if (quad.texture == nullptr) return;
+    // Nothing of it would show (a button waiting off screen to slide in): its picture need not even
+    // reach the GL yet.
+    if (outsideWindow(quad)) return;
     const unsigned name = upload(quad.texture);
     const bool premultiply = !quad.texture->hasPremultipliedAlpha() && quad.blend.src == GL_ONE;
     // Fragments that only sample transparent texels change nothing: a software rasteriser pays for

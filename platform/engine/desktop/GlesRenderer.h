@@ -89,6 +89,8 @@ private:
     /// Shrinks a quad to its picture's visible texels where the rest would draw nothing; false when
     /// nothing of it would show.
     bool trimToVisibleTexels(const QuadCommand& quad, bool premultiply, Rect& textureRect, Rect& rect) const;
+    /// True when the quad, as its transform puts it, lies wholly outside the window.
+    bool outsideWindow(const QuadCommand& quad) const;
     /// True when the batch holds an opaque, unclipped, upright quad over the whole window.
     bool batchCoversWindow() const;
     /// Clears the colour the frame still owes, unless the drawing about to happen covers it all.
