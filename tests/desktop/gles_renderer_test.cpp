@@ -542,6 +542,41 @@ TEST_F(GlesRendererTest, TexturesAreUploadedOnceWhenFirstDrawnOrBetweenFrames) {
     cache.removeAllTextures();
 }
 
+// The first pictures decoded ahead (about 4 MB) go up with the renderer, before anyone asks for them;
+// the rest waits to be asked for, as ever.
+TEST_F(GlesRendererTest, TheFirstPicturesDecodedAheadGoUpWhenTheRendererAttaches) {
+    zolktest::TempFolder folder;
+    const std::string big = folder.file("big.png"), small = plainFile(folder, "small.png", 255, 0, 0);
+    std::vector<unsigned char> green(1024 * 1024 * 4, 0);
+    for (std::size_t i = 1; i < green.size(); i += 2) green[i] = 255;  // G and A of each pixel
+    ASSERT_TRUE(engine::writePng(big, green, 1024, 1024));
+    auto& cache = engine::TextureCache::shared();
+    view_->release();
+    view_ = nullptr;
+    cache.decodeAhead({big, small});
+    cache.decodeAhead({});  // waits for them
+    const std::vector<Texture2D*> ahead = cache.decodedAhead();
+    ASSERT_EQ(ahead.size(), 2u);
+
+    SetUp();
+    EXPECT_NE(ahead[0]->getRendererHandle(), 0u);
+    EXPECT_FALSE(ahead[0]->hasPixels());
+    EXPECT_EQ(ahead[1]->getRendererHandle(), 0u) << "past the first 4 MB: not before it is asked for";
+    const int uploads = renderer().uploadCount();
+
+    const std::vector<Texture2D*> taken = cache.addImages({big, small});
+    EXPECT_EQ(taken, ahead);
+    EXPECT_EQ(renderer().pendingUploadCount(), 1u);
+    begin();
+    renderer().drawQuad(quadOf(taken[0], Rect(0, 0, 50, 80)));
+    renderer().drawQuad(quadOf(taken[1], Rect(50, 0, 50, 80)));
+    finish();
+    EXPECT_EQ(renderer().uploadCount(), uploads + 1);
+    EXPECT_TRUE(isColour(at(25, 40), 0, 255, 0));
+    EXPECT_TRUE(isColour(at(75, 40), 255, 0, 0));
+    cache.removeAllTextures();
+}
+
 // A quad wholly outside the window (a button waiting off screen to slide in) draws nothing, so its
 // picture need not reach the GL yet; a quad reaching in a little shows its part.
 TEST_F(GlesRendererTest, AQuadWhollyOutsideTheWindowSendsNoPicture) {

@@ -206,9 +206,16 @@ TEST_F(ResourcesTest, PicturesDecodedAheadAreTakenByTheLaterCallsAndTheRestDropp
     cache.decodeAhead({});  // waits for the batch before it
     for (const char* name : {"a.png", "b.png", "c.png"}) writePicture(name, 5, 3);
     EXPECT_EQ(engine::LogCapture::lines().size(), 0u);
+    // What is done, in the order given (a renderer may upload it before it is asked for).
+    const std::vector<engine::Texture2D*> done = cache.decodedAhead();
+    ASSERT_EQ(done.size(), 4u) << "the broken file yields none";
+    for (std::size_t i = 0; i < done.size(); ++i)
+        EXPECT_EQ(done[i]->getPath(), std::string(1, char('a' + i)) + ".png");
 
     engine::Texture2D* a = cache.addImage("a.png");
     ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a, done[0]) << "the very texture decoded ahead is handed over";
+    EXPECT_EQ(cache.decodedAhead().size(), 3u);
     EXPECT_EQ(a->getPixelsWide(), 2);
     EXPECT_EQ(a->getPath(), "a.png");
     EXPECT_EQ(cache.addImage("a.png"), a);
@@ -229,6 +236,7 @@ TEST_F(ResourcesTest, PicturesDecodedAheadAreTakenByTheLaterCallsAndTheRestDropp
     EXPECT_EQ(batch[0]->getPixelsWide(), 2);
     EXPECT_EQ(batch[1], a);
     EXPECT_EQ(cache.decodedAheadCount(), 0u);
+    EXPECT_TRUE(cache.decodedAhead().empty());
     engine::Texture2D* c = cache.addImage("c.png");
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->getPixelsWide(), 5);

@@ -45,9 +45,10 @@ public:
     /// Until set, one pixel a point.
     void setViewportPixels(int width, int height);
 
-    /// Lines up for upload every texture the texture cache holds and, from now on, each one as the cache
-    /// takes it: a texture is uploaded when it is first drawn or by stepBetweenFrames(), whichever comes
-    /// first, and its CPU pixels are freed then; frees GL copies of destroyed textures.
+    /// Uploads the first pictures the texture cache has decoded ahead (about 4 MB), lines up for upload
+    /// every texture it holds and, from now on, each one as it takes it: a texture is uploaded when it
+    /// is first drawn or by stepBetweenFrames(), whichever comes first, and its CPU pixels are freed
+    /// then; frees GL copies of destroyed textures.
     /// detachFromTextureCache() (or the destructor) undoes it, giving each texture its pixels back.
     void attachToTextureCache() { textures_.attach(); }
     void detachFromTextureCache() { textures_.detach(); }

@@ -10,6 +10,17 @@ namespace engine {
 
 GlesTextureStore* GlesTextureStore::attached_ = nullptr;
 
+namespace {
+
+// About a window-sized picture on a phone-sized window.
+constexpr std::size_t kUploadAtAttachBytes = 4u << 20;
+
+std::size_t bytesOf(const Texture2D* texture) {
+    return std::size_t(texture->getPixelsWide()) * std::size_t(texture->getPixelsHigh()) * 4;
+}
+
+}  // namespace
+
 GlesTextureStore::GlesTextureStore(const GlesApi& gl, Hooks hooks) : gl_(gl), hooks_(std::move(hooks)) {}
 
 GlesTextureStore::~GlesTextureStore() { detach(); }
@@ -23,6 +34,15 @@ void GlesTextureStore::attach() {
     // draws it or a gap between frames has room for it, so the first frame pays only for its own.
     TextureCache::shared().setTextureAddedCallback([this](Texture2D* texture) { linePending(texture); });
     TextureCache::shared().setIdleCallback(hooks_.idle);
+    // The first pictures decoded ahead (a game lists its first scene's first) go up now, while the
+    // process is still small: a picture's second copy during its upload then tops no peak, as it
+    // would in a first frame that holds nearly everything else already.
+    std::size_t sent = 0;
+    for (Texture2D* texture : TextureCache::shared().decodedAhead()) {
+        if (sent >= kUploadAtAttachBytes) break;
+        upload(texture);
+        sent += bytesOf(texture);
+    }
 }
 
 void GlesTextureStore::detach() {
@@ -63,7 +83,7 @@ bool GlesTextureStore::uploadPending(std::size_t bytes) {
         // Drawn meanwhile, or held by nothing but this line: nothing to send.
         if (texture->getReferenceCount() > 1 && owned_.count(texture->getRendererHandle()) == 0) {
             upload(texture);
-            sent += std::size_t(texture->getPixelsWide()) * std::size_t(texture->getPixelsHigh()) * 4;
+            sent += bytesOf(texture);
             uploaded = true;
         }
         texture->release();

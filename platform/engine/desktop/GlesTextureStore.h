@@ -34,9 +34,10 @@ public:
     GlesTextureStore(const GlesTextureStore&) = delete;
     GlesTextureStore& operator=(const GlesTextureStore&) = delete;
 
-    /// Lines up for upload every texture the texture cache holds and, from now on, each one as the cache
-    /// takes it (uploadPending() or the first draw uploads it, freeing its CPU pixels); frees the copy of
-    /// a destroyed texture. detach() undoes it, giving each uploaded texture its pixels back.
+    /// Uploads the first pictures the texture cache has decoded ahead (about 4 MB), lines up for upload
+    /// every texture it holds and, from now on, each one as it takes it (uploadPending() or the first
+    /// draw uploads it, freeing its CPU pixels); frees the copy of a destroyed texture. detach() undoes
+    /// it, giving each uploaded texture its pixels back.
     void attach();
     void detach();
     /// GL texture name of a texture, uploading it first (and attaching) when it has none. 0 for null.

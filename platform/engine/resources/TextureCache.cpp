@@ -210,6 +210,15 @@ std::size_t TextureCache::decodedAheadCount() const {
         std::count_if(ahead_->jobs.begin(), ahead_->jobs.end(), [](const auto& job) { return !job.taken; }));
 }
 
+std::vector<Texture2D*> TextureCache::decodedAhead() const {
+    std::vector<Texture2D*> done;
+    if (!ahead_) return done;
+    std::lock_guard lock(ahead_->mutex);
+    for (const auto& job : ahead_->jobs)
+        if (!job.taken && job.done && job.decoded.texture != nullptr) done.push_back(job.decoded.texture);
+    return done;
+}
+
 void TextureCache::decodeAhead(const std::vector<std::string>& paths, const std::string& folder) {
     // One batch at a time on the threads: one still running finishes first, and the new files join it.
     if (ahead_)

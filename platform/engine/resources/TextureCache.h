@@ -39,6 +39,9 @@ public:
     void decodeAhead(const std::vector<std::string>& paths, const std::string& folder = "");
     /// How many pictures decoded ahead have not been asked for yet.
     std::size_t decodedAheadCount() const;
+    /// The pictures decoded ahead, done and not asked for yet, in the order given (the cache keeps its
+    /// reference; a later addImage() hands over the same texture).
+    std::vector<Texture2D*> decodedAhead() const;
     /// The texture kept under `key`; null when none.
     Texture2D* getTextureForKey(const std::string& key) const;
     /// Drops the cache's reference to every texture (textures still used by sprites live on) and forgets
